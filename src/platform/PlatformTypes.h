@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the engine's own component types (called once at start-up).
+void RegisterPlatformTypes();

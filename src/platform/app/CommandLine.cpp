@@ -1,0 +1,103 @@
+#include "platform/app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+const char* CommandLine::Usage() {
+    return "usage: updraft [--headless] [--dt S] [--seconds S | --frames N] [--input FILE|-]\n"
+           "               [--data-dir DIR] [--scene FILE] [--assets DIR] [--seed N] [--report FILE|-]\n"
+           "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--dev]\n"
+           "               [--version] [--help]\n"
+           "  --headless        no window, no OpenGL, no sound device; frames of --dt as fast as possible\n"
+           "  --dt S            frame time in seconds (default 1/60; in a window it replaces the measured time)\n"
+           "  --seconds S       stop after S seconds of game time (headless default: 30)\n"
+           "  --frames N        stop after N frames\n"
+           "  --input FILE|-    script of player actions: '<time> press', '<time> release', '<time> click <path>'\n"
+           "  --data-dir DIR    where the save file and logs live (default: the per-user data folder)\n"
+           "  --scene FILE      scene file to play (default: assets/scenes/main.json)\n"
+           "  --assets DIR      the assets folder (default: the game's own)\n"
+           "  --seed N          seed of every random draw\n"
+           "  --report FILE|-   write a JSON report of the run at exit\n"
+           "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
+           "  --dev             development build: developer menu, rewarded videos always available\n";
+}
+
+static bool ParseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+static bool ParseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno != 0) return false;
+    out = v;
+    return true;
+}
+
+std::string CommandLine::Parse(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
+        } else if (a == "--dev") {
+            dev = true;
+        } else if (a == "--version") {
+            version = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--dt") {
+            float f;
+            if (!value(v) || !ParseFloat(v, f) || f <= 0.0f || f > 1.0f) return "--dt needs a frame time in seconds, above 0 and at most 1";
+            dt = f;
+        } else if (a == "--seconds") {
+            float f;
+            if (!value(v) || !ParseFloat(v, f) || f < 0.0f) return "--seconds needs a number of seconds, 0 or more";
+            seconds = f;
+        } else if (a == "--frames") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0) return "--frames needs a number of frames, 0 or more";
+            frames = n;
+        } else if (a == "--seed") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL) return "--seed needs a whole number from 0 to 4294967295";
+            seed = static_cast<uint32_t>(n);
+        } else if (a == "--width" || a == "--height") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels, 64 to 16384";
+            (a == "--width" ? width : height) = static_cast<int>(n);
+            sizeGiven = true;
+        } else if (a == "--input") {
+            if (!value(inputFile)) return "--input needs a file name or -";
+        } else if (a == "--data-dir") {
+            if (!value(dataDir) || dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--scene") {
+            if (!value(sceneFile) || sceneFile.empty()) return "--scene needs a file";
+        } else if (a == "--assets") {
+            if (!value(assetsDir) || assetsDir.empty()) return "--assets needs a folder";
+        } else if (a == "--report") {
+            if (!value(reportFile) || reportFile.empty()) return "--report needs a file name or -";
+        } else if (a == "--screenshot") {
+            if (!value(screenshotFile) || screenshotFile.empty()) return "--screenshot needs a PNG file name";
+        } else {
+            return "unknown argument \"" + a + "\"";
+        }
+    }
+    if (seconds && frames) return "give --seconds or --frames, not both";
+    if (reportFile == "-" && inputFile == "-") return "standard input and output cannot both be used for the script and the report";
+    return {};
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's command line. Bad arguments make Parse fail with a message;
+// the caller prints it with the usage and exits with status 2.
+struct CommandLine {
+    bool headless = false;
+    std::optional<float> dt;
+    std::optional<float> seconds;
+    std::optional<long> frames;
+    std::string inputFile;  // "-" for standard input
+    std::string dataDir;
+    std::string sceneFile;
+    std::string assetsDir;
+    std::optional<uint32_t> seed;
+    std::string reportFile;  // "-" for standard output
+    std::string screenshotFile;
+    int width = 1280;
+    int height = 720;
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    bool dev = false;
+    bool version = false;
+    bool help = false;
+
+    // Returns an empty string on success, else what is wrong.
+    std::string Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

@@ -1,0 +1,106 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app/Random.h"
+#include "platform/scene/DataError.h"
+
+static Engine* g_engine = nullptr;
+
+static std::string PrefsPath(const EngineConfig& c) { return c.dataDir.empty() ? std::string() : c.dataDir + "/prefs.json"; }
+
+Engine::Engine(EngineConfig config)
+    : m_config(std::move(config)),
+      m_clock(m_config.fixedStep, m_config.maxStepsPerFrame),
+      m_scheduler(m_clock),
+      m_prefs(PrefsPath(m_config)),
+      m_scene(std::make_unique<Scene>()) {
+    g_engine = this;
+    m_clock.SetDevelopmentBuild(m_config.devBuild);
+    m_templates.SetAssetsDir(m_config.assetsDir);
+    Random::Seed(m_config.seed);
+    m_prefs.Load();
+}
+
+Engine::~Engine() {
+    for (EngineSystem* s : m_systems) s->BeforeSceneUnload();
+    m_scene.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+bool Engine::Exists() { return g_engine != nullptr; }
+
+std::string Engine::AssetPath(const std::string& relative) const {
+    return m_config.assetsDir.empty() ? relative : m_config.assetsDir + "/" + relative;
+}
+
+std::string Engine::DataPath(const std::string& relative) const {
+    return m_config.dataDir.empty() ? std::string() : m_config.dataDir + "/" + relative;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(m_systems.begin(), m_systems.end(), system) == m_systems.end()) m_systems.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(m_systems, system); }
+
+void Engine::LoadScene(const std::string& file) {
+    SceneLoader loader(m_templates);
+    m_scene->Adopt(loader.Build(file));
+    m_sceneFile = file;
+}
+
+void Engine::Frame(float gameDelta, float realDelta) {
+    m_clock.BeginFrame(gameDelta, realDelta);
+    m_scene->RunPendingStarts();
+    if (m_inputPump) m_inputPump();
+    while (m_clock.NextFixedStep()) {
+        const float dt = m_clock.FixedDeltaTime();
+        m_scene->RunPendingStarts();
+        for (EngineSystem* s : m_systems) s->BeforeFixedStep(dt);
+        m_scene->FixedUpdateAll();
+        for (EngineSystem* s : m_systems) s->FixedStep(dt);
+        m_clock.EndFixedStep();
+    }
+    m_scheduler.RunDue();
+    m_scene->RunPendingStarts();
+    m_scene->UpdateAll();
+    m_scene->FlushDestroyed();
+    if (m_reloadRequested) Reload();
+    for (EngineSystem* s : m_systems) s->AfterFrame();
+    m_input.EndFrame();
+}
+
+void Engine::Reload() {
+    m_reloadRequested = false;
+    for (EngineSystem* s : m_systems) s->BeforeSceneUnload();
+    m_scene->UnloadAll();
+    try {
+        LoadScene(m_sceneFile);
+    } catch (const DataError& e) {
+        // It loaded once; if it no longer does, there is nothing to play.
+        std::fprintf(stderr, "%s\n", e.what());
+        m_quitRequested = true;
+    }
+}
+
+void Engine::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    m_input.ReleaseAll();
+    m_scene->BroadcastPause();
+    m_prefs.Save();
+}
+
+void Engine::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    m_scene->BroadcastResume();
+}
+
+void Engine::Quit() {
+    m_scene->BroadcastQuit();
+    m_prefs.Save();
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+struct EngineConfig {
+    std::string assetsDir = "assets";
+    std::string dataDir;  // prefs and logs; empty: nothing is written to disk
+    float fixedStep = 0.02f;
+    int maxStepsPerFrame = 8;
+    bool devBuild = false;
+    uint32_t seed = 1;
+    nlohmann::json settings = nlohmann::json::object();  // the project settings file
+};
+
+// A piece of the engine that takes part in the frame: physics, drawing, sound.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeforeFixedStep(float /*dt*/) {}  // before the components' physics step
+    virtual void FixedStep(float /*dt*/) {}        // after it: the world steps, contacts are told
+    virtual void AfterFrame() {}                   // after the updates and the frame's destruction
+    virtual void BeforeSceneUnload() {}
+};
+
+// The running engine: clock, scene, timed calls, preferences and input, and
+// the frame loop that drives them:
+//   the clocks advance; components that were enabled start; input is handled;
+//   the fixed steps that are due run (components, then the systems);
+//   timed calls and routines that are due run; components update;
+//   objects destroyed in the frame go; the systems draw.
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    Clock& GetClock() { return m_clock; }
+    Scene& GetScene() { return *m_scene; }
+    Scheduler& GetScheduler() { return m_scheduler; }
+    Prefs& GetPrefs() { return m_prefs; }
+    Input& GetInput() { return m_input; }
+    TemplateStore& Templates() { return m_templates; }
+    const EngineConfig& Config() const { return m_config; }
+    const nlohmann::json& Settings() const { return m_config.settings; }
+    std::string AssetPath(const std::string& relative) const;
+    std::string DataPath(const std::string& relative) const;
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Loads a scene file and wakes its components. Throws DataError.
+    void LoadScene(const std::string& file);
+    // Reloads the current scene at the end of the frame.
+    void RequestReload() { m_reloadRequested = true; }
+    const std::string& SceneFile() const { return m_sceneFile; }
+
+    void Frame(float gameDelta, float realDelta);
+    // Called in each frame after the clocks advance: feeds the frame's input.
+    void SetInputPump(std::function<void()> pump) { m_inputPump = std::move(pump); }
+
+    // Application moments.
+    void Pause();
+    void Resume();
+    void Quit();  // tells every component, then saves the preferences
+    bool IsPaused() const { return m_paused; }
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+private:
+    void Reload();
+
+    EngineConfig m_config;
+    Clock m_clock;
+    Scheduler m_scheduler;
+    Prefs m_prefs;
+    Input m_input;
+    TemplateStore m_templates;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<EngineSystem*> m_systems;
+    std::function<void()> m_inputPump;
+    std::string m_sceneFile;
+    bool m_reloadRequested = false;
+    bool m_paused = false;
+    bool m_quitRequested = false;
+};

@@ -1,0 +1,58 @@
+#include "platform/app/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/input/Input.h"
+
+std::string InputScript::Parse(const std::string& text, const std::string& name) {
+    m_actions.clear();
+    m_next = 0;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string timeText, verb;
+        if (!(words >> timeText)) continue;  // blank line
+        auto where = [&] { return name + ":" + std::to_string(lineNo) + ": "; };
+        char* end = nullptr;
+        const double t = std::strtod(timeText.c_str(), &end);
+        if (*end != '\0' || !std::isfinite(t) || t < 0.0) return where() + "expected a game time in seconds, found \"" + timeText + "\"";
+        if (!(words >> verb)) return where() + "expected press, release or click after the time";
+        Action a;
+        a.time = t;
+        if (verb == "press") {
+            a.kind = Action::Press;
+        } else if (verb == "release") {
+            a.kind = Action::Release;
+        } else if (verb == "click") {
+            a.kind = Action::Click;
+            std::getline(words >> std::ws, a.path);
+            while (!a.path.empty() && std::isspace(static_cast<unsigned char>(a.path.back()))) a.path.pop_back();
+            if (a.path.empty()) return where() + "click needs a widget path";
+        } else {
+            return where() + "unknown action \"" + verb + "\" (press, release or click)";
+        }
+        std::string extra;
+        if (a.kind != Action::Click && (words >> extra)) return where() + "unexpected \"" + extra + "\"";
+        m_actions.push_back(std::move(a));
+    }
+    std::stable_sort(m_actions.begin(), m_actions.end(), [](const Action& x, const Action& y) { return x.time < y.time; });
+    return {};
+}
+
+void InputScript::Apply(double now, Input& input) {
+    const Input::Source script{Input::Source::Script, 0};
+    while (m_next < m_actions.size() && m_actions[m_next].time <= now + 1e-9) {
+        const Action& a = m_actions[m_next++];
+        switch (a.kind) {
+            case Action::Press: input.Press(script); break;
+            case Action::Release: input.Release(script); break;
+            case Action::Click: input.ClickWidget(a.path); break;
+        }
+    }
+}

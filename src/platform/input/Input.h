@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class TouchSurface;
+
+// Pointer input: mouse button, touch fingers, keys and scripted presses.
+// UI controls take a press first; one that no control takes reaches the
+// touch surfaces, which see one press while at least one source is held.
+class Input {
+public:
+    // Where a press comes from; each is held or not.
+    struct Source {
+        enum Kind { Mouse, Finger, Key, Script };
+        Kind kind = Script;
+        long id = 0;
+        bool operator==(const Source&) const = default;
+    };
+
+    // Screen position in pixels from the top left; a scripted press has none.
+    void Press(Source source, glm::vec2 position = glm::vec2(-1.0f));
+    void Release(Source source);
+    void ReleaseAll();  // the application goes to the background
+    bool IsHeld() const { return !m_held.empty(); }
+
+    // A click on a UI control by its path (scripts and tests).
+    bool ClickWidget(const std::string& path);
+
+    // The UI layer: answers whether a press at a position hit a control (and
+    // then handles it), and clicks controls by path.
+    using HitTest = std::function<bool(glm::vec2 position, bool pressed)>;
+    using PathClick = std::function<bool(const std::string& path)>;
+    void SetUiHandlers(HitTest hitTest, PathClick pathClick);
+
+    void AddSurface(TouchSurface* s);
+    void RemoveSurface(TouchSurface* s);
+
+    // Keys that went down this frame, by SDL key name ("A", "Space", ...).
+    void KeyDown(const std::string& name);
+    bool GetKeyDown(const std::string& name) const;
+    void EndFrame() { m_keysDown.clear(); }
+
+private:
+    void NotifySurfaces(bool pressed);
+    std::vector<Source> m_held;
+    std::vector<Source> m_uiHeld;  // presses that a control took
+    std::vector<TouchSurface*> m_surfaces;
+    std::vector<std::string> m_keysDown;
+    HitTest m_hitTest;
+    PathClick m_pathClick;
+};

@@ -1,0 +1,66 @@
+#include "platform/scene/Layers.h"
+
+std::array<std::string, Layers::Count>& Layers::Names() {
+    static std::array<std::string, Count> names = [] {
+        std::array<std::string, Count> n;
+        n[0] = "Default";
+        return n;
+    }();
+    return names;
+}
+
+std::array<unsigned, Layers::Count>& Layers::Matrix() {
+    static std::array<unsigned, Count> m = [] {
+        std::array<unsigned, Count> a;
+        a.fill(0xffffffffu);
+        return a;
+    }();
+    return m;
+}
+
+void Layers::Configure(const std::vector<std::string>& names) {
+    auto& n = Names();
+    for (int i = 0; i < Count; ++i) n[i] = i < static_cast<int>(names.size()) ? names[i] : std::string();
+    Matrix().fill(0xffffffffu);
+}
+
+int Layers::NameToLayer(std::string_view name) {
+    const auto& n = Names();
+    for (int i = 0; i < Count; ++i)
+        if (!n[i].empty() && n[i] == name) return i;
+    return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+    static const std::string none;
+    return layer >= 0 && layer < Count ? Names()[layer] : none;
+}
+
+int Layers::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (auto name : names)
+        if (int l = NameToLayer(name); l >= 0) mask |= 1 << l;
+    return mask;
+}
+
+int Layers::DefaultRaycastLayers() {
+    const int ignore = NameToLayer("Ignore Raycast");
+    return ignore >= 0 ? ~(1 << ignore) : AllLayers;
+}
+
+void Layers::SetCollides(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= Count || b >= Count) return;
+    auto& m = Matrix();
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
+bool Layers::Collides(int a, int b) {
+    if (a < 0 || b < 0 || a >= Count || b >= Count) return false;
+    return (Matrix()[a] >> b) & 1u;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+class Node;
+class Scene;
+
+// Template nodes loaded from prefab files; never part of the scene, never awake.
+class TemplateStore {
+public:
+    TemplateStore();
+    ~TemplateStore();
+    // The template of a prefab file (relative to the assets directory),
+    // loaded on first use. Throws DataError when it does not load.
+    Node& Get(const std::string& file);
+    bool Has(const std::string& file) const { return m_templates.count(file) != 0; }
+    void SetAssetsDir(std::string dir) { m_assetsDir = std::move(dir); }
+    const std::string& AssetsDir() const { return m_assetsDir; }
+    void Clear();
+
+private:
+    std::unique_ptr<Node> m_holder;  // inactive parent of every template
+    std::map<std::string, Node*> m_templates;
+    std::vector<std::string> m_loading;  // to catch a prefab that contains itself
+    std::string m_assetsDir = "assets";
+};
+
+// Builds scenes and prefabs from JSON files:
+//   scene:  {"nodes": [node, ...]}
+//   prefab: {"root": node}
+//   node:   {"name", "tag", "layer", "active", "position", "rotation", "scale",
+//            "components": [{"type": "Name", field: value, ...}], "children": [node, ...]}
+//   or an instance of a prefab: {"prefab": "prefabs/x.json", node keys to override,
+//            "override": {"child/path": {"Type": {field: value}}}}
+// Keys starting with "//" are comments. Any problem stops the load with a
+// DataError naming the file, the node path and the field.
+class SceneLoader {
+public:
+    explicit SceneLoader(TemplateStore& templates) : m_templates(templates) {}
+
+    // Builds the file's top-level nodes and puts them in the scene.
+    void LoadInto(Scene& scene, const std::string& file);
+    // Builds the top-level nodes only (for tools and tests).
+    std::vector<std::unique_ptr<Node>> Build(const std::string& file);
+    // Builds a prefab's root node.
+    std::unique_ptr<Node> BuildPrefab(const std::string& file);
+
+private:
+    TemplateStore& m_templates;
+};
+
+// The text of a file, or a DataError naming it.
+std::string ReadTextFile(const std::string& path);
+nlohmann::json ParseJsonFile(const std::string& path);

@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/scene/CallArg.h"
+
+class Component;
+class FieldReader;
+
+// Old object → its copy, when a subtree is copied.
+using RemapTable = std::unordered_map<const Object*, Object*>;
+
+// A scene-set field of a component type, under the name the code uses.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component&, const RemapTable&)> remap;
+};
+
+// An operation of a component type that can be called by name.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&, const CallArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;                    // empty: not placeable in data
+    std::function<std::unique_ptr<Component>(const Component&)> clone;     // empty: not copyable
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    template <class F>
+    void ForEachField(F&& f) const {
+        if (base) base->ForEachField(f);
+        for (const auto& field : fields) f(field);
+    }
+};
+
+template <class T>
+class TypeBuilder;
+
+// Every component type, by name and by C++ type. Types register once at start-up.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T, class Base = void>
+    TypeBuilder<T> Register(std::string name);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    // The entry of a type, made on first use for types that did not register
+    // (so components added in code can still be copied).
+    template <class T>
+    TypeInfo& Of();
+    const TypeInfo& Of(const Component& c);
+
+private:
+    TypeInfo& Entry(std::type_index type);
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> m_byType;
+    std::unordered_map<std::string, TypeInfo*> m_byName;
+
+    template <class T>
+    friend class TypeBuilder;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::Of() {
+    TypeInfo& info = Entry(typeid(T));
+    if (!info.clone) {
+        if constexpr (std::is_copy_constructible_v<T>)
+            info.clone = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+    }
+    if (info.name.empty()) info.name = typeid(T).name();
+    return info;
+}
+

@@ -1,0 +1,44 @@
+#include "platform/services/EventRecorder.h"
+
+#include <cstdio>
+
+#include "platform/app/Engine.h"
+
+namespace {
+std::vector<EventRecorder::Event>& Events() {
+    static std::vector<EventRecorder::Event> e;
+    return e;
+}
+std::string& FilePath() {
+    static std::string p;
+    return p;
+}
+}  // namespace
+
+void EventRecorder::Record(const std::string& channel, const std::string& name, nlohmann::ordered_json params, bool reported) {
+    const double t = Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0;
+    if (!FilePath().empty()) {
+        nlohmann::ordered_json line;
+        line["t"] = t;
+        line["channel"] = channel;
+        line["name"] = name;
+        line["params"] = params;
+        if (std::FILE* f = std::fopen(FilePath().c_str(), "a")) {
+            std::fprintf(f, "%s\n", line.dump().c_str());
+            std::fclose(f);
+        }
+    }
+    if (reported) Events().push_back({t, channel, name, std::move(params)});
+}
+
+const std::vector<EventRecorder::Event>& EventRecorder::Reported() { return Events(); }
+
+void EventRecorder::SetFile(std::string path) { FilePath() = std::move(path); }
+
+void EventRecorder::Clear() { Events().clear(); }
+
+nlohmann::ordered_json EventRecorder::ToJson(const EventParams& params) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params) std::visit([&](const auto& x) { j[k] = x; }, v);
+    return j;
+}

@@ -1,0 +1,65 @@
+#include "support/TestEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GameSetup.h"
+#include "platform/PlatformTypes.h"
+#include "platform/app/DebugLog.h"
+#include "platform/scene/Layers.h"
+#include "platform/services/EventRecorder.h"
+
+namespace fs = std::filesystem;
+
+std::string TestEngine::AssetsDir() { return UPDRAFT_ASSETS_DIR; }
+
+std::string TestEngine::MakeTempDir(const std::string& prefix) {
+    std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
+
+static void RegisterOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPlatformTypes();
+    GameSetup::RegisterTypes();
+}
+
+TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedStep) {
+    if (withDataDir) m_dataDir = MakeTempDir("updraft-test");
+    Restart();
+}
+
+void TestEngine::Restart() {
+    m_engine.reset();
+    RegisterOnce();
+    EngineConfig config;
+    config.assetsDir = AssetsDir();
+    config.dataDir = m_dataDir;
+    config.fixedStep = m_fixedStep;
+    config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
+    std::vector<std::string> layers;
+    for (const auto& l : config.settings["layers"]) layers.push_back(l.get<std::string>());
+    Layers::Configure(layers);
+    DebugLog::Clear();
+    EventRecorder::Clear();
+    m_engine = std::make_unique<Engine>(config);
+}
+
+TestEngine::~TestEngine() {
+    m_engine.reset();
+    if (!m_dataDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(m_dataDir, ec);
+    }
+}
+
+void TestEngine::Frames(int count, float dt) {
+    for (int i = 0; i < count; ++i) m_engine->Frame(dt, dt);
+}
+
+void TestEngine::RunUntil(double seconds, float dt) {
+    while (m_engine->GetClock().TimePrecise() + dt * 0.5 < seconds) m_engine->Frame(dt, dt);
+}

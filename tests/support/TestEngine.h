@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/app/Engine.h"
+
+// An engine for a test: the project settings and layers, every component
+// type registered, and a fresh data folder that is removed afterwards.
+class TestEngine {
+public:
+    explicit TestEngine(bool withDataDir = true, float fixedStep = 0.02f);
+    ~TestEngine();
+
+    Engine& engine() { return *m_engine; }
+    Scene& scene() { return m_engine->GetScene(); }
+    const std::string& dataDir() const { return m_dataDir; }
+
+    // Runs frames of `dt` game seconds each.
+    void Frames(int count, float dt = 1.0f / 60.0f);
+    // Runs frames until the game clock reaches `seconds`.
+    void RunUntil(double seconds, float dt = 1.0f / 60.0f);
+    // A new engine on the same data folder, as after a restart of the game.
+    void Restart();
+
+    static std::string AssetsDir();
+    static std::string MakeTempDir(const std::string& prefix);
+
+private:
+    std::string m_dataDir;
+    float m_fixedStep;
+    std::unique_ptr<Engine> m_engine;
+};
