@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/math/Color.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
+
+// A picture in the world, facing its node's forward axis, one world unit per
+// 100 pixels. Each copy gets its own material.
+class SpriteRenderer : public Component {
+public:
+    SpriteRenderer() = default;
+    SpriteRenderer(const SpriteRenderer& other);
+
+    Sprite m_sprite;
+    Color m_color{1.0f};
+    MaterialHandle m_material;
+
+    Material* GetMaterial() const { return m_material.get(); }
+
+    static void RegisterType();
+};

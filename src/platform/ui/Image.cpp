@@ -1,0 +1,11 @@
+#include "platform/ui/Image.h"
+
+#include "platform/render/RenderCodecs.h"
+#include "platform/scene/TypeBuilder.h"
+
+void Image::RegisterType() {
+    TypeRegistry::Instance()
+        .Register<Image, UiGraphic>("Image")
+        .Field("m_sprite", &Image::m_sprite)
+        .Field("m_fillAmount", &Image::m_fillAmount);
+}
