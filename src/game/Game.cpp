@@ -1,0 +1,143 @@
+#include "game/Game.h"
+
+#include "data/Stats.h"
+#include "game/LevelManager.h"
+#include "game/RingCounter.h"
+#include "game/RunHud.h"
+#include "game/SkinWearer.h"
+#include "platform/app/DebugLog.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/TypeBuilder.h"
+#include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/EventTracker.h"
+
+Game::Game() { _instance = this; }
+
+Game::Game(const Game& other)
+    : Component(other),
+      m_ui(other.m_ui),
+      m_levelManager(other.m_levelManager),
+      m_cameraController(other.m_cameraController),
+      m_hero(other.m_hero),
+      m_PlayerRagdoll(other.m_PlayerRagdoll) {
+    _instance = this;
+}
+
+Game::~Game() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Game::OnStart() {
+    Clock& clock = Engine::Get().GetClock();
+    clock.SetTargetFrameRate(clock.IsEditor() ? 10000 : 60);
+    // The listeners outlive a scene reload; they do nothing once this game is gone.
+    Ref<Game> self(this);
+    ADs::AddShownListener([self](bool rewarded) {
+        if (self) self->AdShown(rewarded);
+    });
+    ADs::AddHiddenListener([self](bool rewarded) {
+        if (self) self->AdHidden(rewarded);
+    });
+    Restart();
+}
+
+void Game::OnAppPause() { onClick(false); }
+
+void Game::Restart() {
+    m_gemMultiplyPrize = 1;
+    m_isFinished = false;
+    m_state = RunState::Waiting;
+    Stats& stats = Stats::Instance();
+    stats.scores(0);
+    stats.gems(0);
+    stats.rings(0);
+    RingCounter::Reset();
+    if (m_cameraController) {
+        m_cameraController->SetAnimFinish(false);
+        m_cameraController->Reset();
+    }
+    m_levelManager->LoadLevel();
+    if (m_hero) {
+        Node* start = m_levelManager->m_startPoint.Get();
+        Node* finish = m_levelManager->GetFinishPoint();
+        m_hero->Reset(start ? start->Position() : glm::vec3(0.0f), finish ? finish->Position() : glm::vec3(0.0f));
+    }
+    if (m_ui) {
+        if (RunHud* hud = m_ui->GameHud()) {
+            hud->UpdateUI(stats.scores(), stats.gems(), stats.rings());
+            hud->SwithIcon();
+        }
+    }
+    if (SkinWearer* skins = SkinWearer::Get()) skins->EnableSkin();
+    SendLevelEvent("LEVEL_START");
+    EventTracker::SendEvent("level_start", "level", stats.level());
+}
+
+void Game::SendLevelEvent(const char* eventName) {
+    const int stage = m_levelManager->m_SubLevelIndex;
+    const int index = Stats::Instance().levelIndex() + stage;
+    Analytics::SendEvent(eventName, "level", Stats::Instance().level(), "stage", stage, "index", index);
+}
+
+void Game::onClick(bool pressed) {
+    // Touches while the game is still coming up are not the player's.
+    if (Engine::Get().GetClock().Time() < 0.6f) return;
+    if (pressed && m_ui) m_ui->ShowMainMenu(false);
+    if (m_hero) {
+        m_hero->onClick(pressed);
+        if (pressed && m_state == RunState::Waiting) m_state = RunState::Flying;
+    }
+    m_isPressed = pressed;
+}
+
+void Game::onGameOver() {
+    Stats& stats = Stats::Instance();
+    SendLevelEvent("LEVEL_FAIL");
+    EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    if (m_ui) m_ui->ShowGameOver(m_levelManager->m_SubLevelIndex != 0, stats.scores());
+    stats.bestScores(stats.scores());
+    if (m_cameraController) m_cameraController->SetMove(false);
+    m_state = RunState::Crashed;
+}
+
+void Game::onComplete() {
+    SendLevelEvent("LEVEL_COMPL");
+    m_state = RunState::Landing;
+}
+
+void Game::onFinish() {
+    EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
+    m_isFinished = true;
+    if (m_cameraController) m_cameraController->SetMove(false);
+    m_state = m_state == RunState::Landing ? RunState::Won : RunState::StageFinished;
+}
+
+void Game::AdShown(bool rewarded) { DebugLog::Write(std::string("AD SHOWN: ") + (rewarded ? "True" : "False")); }
+
+void Game::AdHidden(bool rewarded) { DebugLog::Write(std::string("AD HIDDEN: ") + (rewarded ? "True" : "False")); }
+
+const char* Game::Outcome() const {
+    switch (m_state) {
+        case RunState::Waiting: return "waiting";
+        case RunState::Flying: return "flying";
+        case RunState::Crashed: return "crashed";
+        case RunState::StageFinished: return "stage_finished";
+        case RunState::Landing: return "landing";
+        case RunState::Won: return "won";
+    }
+    return "waiting";
+}
+
+void Game::RegisterType() {
+    TypeRegistry::Instance()
+        .Register<Game>("Game")
+        .Field("m_ui", &Game::m_ui)
+        .Field("m_levelManager", &Game::m_levelManager)
+        .Field("m_cameraController", &Game::m_cameraController)
+        .Field("m_hero", &Game::m_hero)
+        .Field("m_PlayerRagdoll", &Game::m_PlayerRagdoll)
+        .Method("Restart", &Game::Restart)
+        .Method("Continue", &Game::Continue)
+        .Method("onClick", &Game::onClick);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "game/FollowCamera.h"
+#include "game/PlayerHero.h"
+#include "game/RunScreens.h"
+#include "platform/scene/Component.h"
+
+class LevelManager;
+
+// Owns one run of play: starts and restarts it, routes touches to the hero
+// and turns the hero's outcomes into counters, events, sounds and windows.
+class Game : public Component {
+public:
+    Game();
+    Game(const Game& other);
+    ~Game() override;
+
+    static Game* Instance() { return _instance; }
+
+    Ref<RunScreens> m_ui;
+    Ref<LevelManager> m_levelManager;
+    Ref<FollowCamera> m_cameraController;
+    Ref<PlayerHero> m_hero;
+    Ref<Node> m_PlayerRagdoll;
+    bool m_isPressed = false;
+    bool m_isFinished = false;
+    int m_gemMultiplyPrize = 1;
+
+    void Restart();
+    void Continue() { Restart(); }
+    void onClick(bool pressed);
+    void onGameOver();
+    void onComplete();
+    void onFinish();
+    void AdShown(bool rewarded);
+    void AdHidden(bool rewarded);
+    bool IsFinished() const { return m_isFinished; }
+
+    // How the run stands, for the report: waiting, flying, crashed, stage_finished, landing, won.
+    const char* Outcome() const;
+
+    void OnStart() override;
+    void OnAppPause() override;
+    static void RegisterType();
+
+private:
+    void SendLevelEvent(const char* eventName);
+    enum class RunState { Waiting, Flying, Crashed, StageFinished, Landing, Won };
+    RunState m_state = RunState::Waiting;
+    static inline Game* _instance = nullptr;
+};

@@ -1,0 +1,11 @@
+#include "game/GameTypes.h"
+
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
+
+void RegisterGameTypes() {
+    Game::RegisterType();
+    LevelManager::RegisterType();
+    Level::RegisterType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game-flow component types.
+void RegisterGameTypes();

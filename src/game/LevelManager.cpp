@@ -1,0 +1,100 @@
+#include "game/LevelManager.h"
+
+#include "data/Stats.h"
+#include "game/Level.h"
+#include "game/RunHud.h"
+#include "game/RunScreens.h"
+#include "game/Game.h"
+#include "game/StageFinish.h"
+#include "platform/scene/TypeBuilder.h"
+
+template <>
+struct FieldCodec<SubLevels> {
+    static void Read(SubLevels& v, const nlohmann::json& j, FieldReader& r) {
+        detail::Expect(j.is_object() && j.contains("amount"), "{\"amount\": stages}", j);
+        for (const auto& [key, value] : j.items())
+            if (key != "amount" && key.rfind("//", 0) != 0) FieldReader::Fail("unknown key \"" + key + "\" of SubLevels");
+        FieldCodec<int>::Read(v.amount, j["amount"], r);
+    }
+    static void Remap(SubLevels&, const RemapTable&) {}
+};
+
+LevelManager::LevelManager() { _instance = this; }
+
+LevelManager::LevelManager(const LevelManager& other)
+    : Component(other),
+      m_startPoint(other.m_startPoint),
+      m_levels(other.m_levels),
+      m_subLevels(other.m_subLevels) {
+    _instance = this;
+}
+
+LevelManager::~LevelManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void LevelManager::OnStart() {
+    DisableAllLevels();
+    m_SubLevelIndex = 0;
+    LoadLevel();
+}
+
+void LevelManager::LoadLevel() {
+    const int level = Stats::Instance().level();
+    m_SubLevelsAmount = (level - 1 >= 0 && level - 1 < static_cast<int>(m_subLevels.size())) ? m_subLevels[level - 1].amount : 3;
+    if (Game* game = Game::Instance(); game && game->m_ui)
+        if (RunHud* hud = game->m_ui->GameHud()) hud->ProgressReset(m_SubLevelsAmount, m_SubLevelIndex);
+    m_levelIndex = Stats::Instance().levelIndex();
+    ActivateLevel(Stats::Instance().levelIndex() + m_SubLevelIndex);
+}
+
+void LevelManager::NextSubLevel() {
+    m_SubLevelIndex += 1;
+    if (m_SubLevelIndex <= m_SubLevelsAmount - 1) return;
+    Stats& stats = Stats::Instance();
+    stats.levelIndex(stats.levelIndex() + m_SubLevelIndex);
+    stats.level(stats.level() + 1);
+    stats.gems(0);
+    m_SubLevelIndex = 0;
+}
+
+Node* LevelManager::GetFinishPoint() const {
+    if (m_levelIndex < 0 || m_levelIndex >= static_cast<int>(m_levels.size())) return nullptr;
+    Level* level = m_levels[m_levelIndex].Get();
+    return level ? level->GetFinishPoint() : nullptr;
+}
+
+void LevelManager::SetFinishRing(bool subLevelLast) {
+    if (Node* finish = GetFinishPoint())
+        if (auto* state = finish->GetComponent<StageFinish>()) state->SetFinishRing(subLevelLast);
+}
+
+void LevelManager::DisableAllLevels() {
+    for (auto& level : m_levels)
+        if (level) level->EnableLevel(false);
+}
+
+void LevelManager::ActivateLevel(int levelIndex) {
+    const int count = static_cast<int>(m_levels.size());
+    if (m_prevLevelIndex >= 0 && m_prevLevelIndex < count && m_levels[m_prevLevelIndex])
+        m_levels[m_prevLevelIndex]->EnableLevel(false);
+    // Past the last stage object play goes on from the third one, not the first.
+    if (levelIndex >= count) {
+        Stats::Instance().levelIndex(2);
+        levelIndex = 2;
+    }
+    if (levelIndex >= 0 && levelIndex < count && m_levels[levelIndex]) m_levels[levelIndex]->EnableLevel(true);
+    m_prevLevelIndex = levelIndex;
+    m_levelIndex = levelIndex;
+    SetFinishRing(m_SubLevelIndex == m_SubLevelsAmount - 1);
+}
+
+void LevelManager::RegisterType() {
+    TypeRegistry::Instance()
+        .Register<LevelManager>("LevelManager")
+        .Field("m_startPoint", &LevelManager::m_startPoint)
+        .Field("m_levels", &LevelManager::m_levels)
+        .Field("m_subLevels", &LevelManager::m_subLevels)
+        .Method("NextSubLevel", &LevelManager::NextSubLevel)
+        .Method("ResetLevelProgress", &LevelManager::ResetLevelProgress);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The in-game HUD as the game and the hero drive it (the UI layer implements it).
+class RunHud {
+public:
+    virtual ~RunHud() = default;
+    virtual void UpdateUI(int scores, int gems, int rings) = 0;
+    virtual void SwithIcon() = 0;
+    virtual void ProgressReset(int count, int completed) = 0;
+    virtual void Rings(int scores) = 0;
+    virtual void Gems(int scores) = 0;
+};

@@ -1,0 +1,7 @@
+#include "level/LevelTypes.h"
+
+#include "level/SceneObject.h"
+
+void RegisterLevelTypes() {
+    SceneObject::RegisterType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level-object component types.
+void RegisterLevelTypes();

@@ -1,0 +1,25 @@
+#include "services/Analytics.h"
+
+#include "data/Stats.h"
+#include "platform/services/AnalyticsSdk.h"
+#include "platform/services/EngineAnalytics.h"
+
+static std::string ToText(const EventValue& v) {
+    if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
+    return std::get<std::string>(v);
+}
+
+void Analytics::SendEvent(const std::string& eventName, std::optional<EventParams> parameters) {
+    if (!parameters) {
+        AnalyticsSdk::LogEvent(eventName);
+        EngineAnalytics::CustomEvent(eventName);
+        return;
+    }
+    SetEventParam(*parameters, "day", Stats::Instance().DaysFromStart());
+    std::vector<std::pair<std::string, std::string>> texts;
+    texts.reserve(parameters->size());
+    for (const auto& [k, v] : *parameters) texts.emplace_back(k, ToText(v));
+    AnalyticsSdk::LogEvent(eventName, texts);
+    EngineAnalytics::CustomEvent(eventName, *parameters);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/services/EventParams.h"
+
+// The main event channel: every event goes to the event-analytics service
+// (values as texts) and to the engine's analytics (typed values). Events
+// with parameters also carry the player's day number as "day".
+class Analytics {
+public:
+    // `parameters` empty (no value): the event goes by name alone, without "day".
+    static void SendEvent(const std::string& eventName, std::optional<EventParams> parameters);
+    static void SendEvent(const std::string& eventName) { SendEvent(eventName, std::nullopt); }
+    template <class... Pairs>
+    static void SendEvent(const std::string& eventName, const std::string& param, EventValue value, Pairs&&... more) {
+        EventParams p;
+        Collect(p, param, std::move(value), std::forward<Pairs>(more)...);
+        SendEvent(eventName, std::optional<EventParams>(std::move(p)));
+    }
+
+private:
+    static void Collect(EventParams&) {}
+    template <class... Pairs>
+    static void Collect(EventParams& p, const std::string& param, EventValue value, Pairs&&... more) {
+        SetEventParam(p, param, std::move(value));
+        Collect(p, std::forward<Pairs>(more)...);
+    }
+};

@@ -1,0 +1,9 @@
+#include "services/EventTracker.h"
+
+#include "platform/services/TrackerSdk.h"
+
+void EventTracker::SendEvent(const std::string& eventName) { TrackerSdk::TrackEvent(eventName); }
+
+void EventTracker::SendEvent(const std::string& eventName, const EventParams& parameters) {
+    TrackerSdk::TrackEvent(eventName, parameters);
+}

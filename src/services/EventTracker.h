@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/services/EventParams.h"
+
+// The second event channel, to the tracker service: its own event names, no "day".
+class EventTracker {
+public:
+    static void SendEvent(const std::string& eventName);
+    static void SendEvent(const std::string& eventName, const EventParams& parameters);
+    template <class... Pairs>
+    static void SendEvent(const std::string& eventName, const std::string& param, EventValue value, Pairs&&... more) {
+        EventParams p;
+        Collect(p, param, std::move(value), std::forward<Pairs>(more)...);
+        SendEvent(eventName, p);
+    }
+
+private:
+    static void Collect(EventParams&) {}
+    template <class... Pairs>
+    static void Collect(EventParams& p, const std::string& param, EventValue value, Pairs&&... more) {
+        SetEventParam(p, param, std::move(value));
+        Collect(p, std::forward<Pairs>(more)...);
+    }
+};
