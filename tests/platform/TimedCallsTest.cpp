@@ -1,0 +1,113 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/TypeBuilder.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+// Writes the frame of each call or routine step.
+class Ticker : public Component {
+public:
+    void Tick() {
+        calls.push_back(Now());
+        ++totalTicks;
+    }
+    static inline int totalTicks = 0;
+    void Other() { others.push_back(Now()); }
+    std::vector<long> calls, others, steps;
+    long Now() const { return Engine::Get().GetClock().FrameCount(); }
+
+    Routine Steps() {
+        steps.push_back(Now());
+        co_await NextFrame{};
+        steps.push_back(Now());
+        co_await WaitSeconds{0.5f};
+        steps.push_back(Now());
+        co_await WaitRealSeconds{0.25f};
+        steps.push_back(Now());
+    }
+};
+
+class TimedCalls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TypeRegistry::Instance().Register<Ticker>("TestTicker").Method("Tick", &Ticker::Tick).Method("Other", &Ticker::Other);
+    }
+    void SetUp() override {
+        ticker = t.scene().CreateNode("ticker")->AddComponent<Ticker>();
+        t.Frames(1);  // frame 1: started
+    }
+    TestEngine t{false};
+    Ticker* ticker = nullptr;
+    static constexpr float dt = 0.1f;
+};
+
+TEST_F(TimedCalls, OneShotRepeatingAndCancelledCallsRunInGameTime) {
+    ticker->Invoke("Tick", 0.25f);                 // due at 0.35 s: frame 4 (t = 0.1 per frame after 1/60)
+    ticker->InvokeRepeating("Other", 0.0f, 0.3f);  // every 0.3 s
+    EXPECT_TRUE(ticker->IsInvoking("Tick"));
+    t.Frames(7, dt);
+    EXPECT_FALSE(ticker->IsInvoking("Tick"));
+    EXPECT_EQ(ticker->calls, std::vector<long>{4});
+    EXPECT_EQ(ticker->others, (std::vector<long>{2, 5, 8}));
+    ticker->CancelInvoke("Other");
+    t.Frames(5, dt);
+    EXPECT_EQ(ticker->others.size(), 3u);
+    ticker->Invoke("Tick", 0.1f);
+    ticker->Invoke("Other", 0.1f);
+    ticker->CancelInvoke();
+    t.Frames(3, dt);
+    EXPECT_EQ(ticker->calls.size(), 1u);
+    EXPECT_EQ(ticker->others.size(), 3u);
+}
+
+TEST_F(TimedCalls, ACallWithoutDelayWaitsForTheNextPass) {
+    ticker->Invoke("Tick", 0.0f);
+    EXPECT_TRUE(ticker->calls.empty());
+    t.Frames(1, dt);
+    EXPECT_EQ(ticker->calls, std::vector<long>{2});
+}
+
+TEST_F(TimedCalls, AnUnknownOperationIsRefusedAndNothingIsScheduled) {
+    EXPECT_FALSE(Engine::Get().GetScheduler().Invoke(*ticker, "NoSuchThing", 0.1f));
+    EXPECT_EQ(Engine::Get().GetScheduler().PendingCalls(), 0u);
+}
+
+TEST_F(TimedCalls, CallsOfADestroyedComponentNeverRun) {
+    Ticker::totalTicks = 0;
+    ticker->Invoke("Tick", 0.3f);
+    ticker->InvokeRepeating("Tick", 0.2f, 0.05f);
+    t.scene().Destroy(ticker->GetNode());
+    ticker = nullptr;
+    t.Frames(6, dt);  // gone at the end of the first frame; the calls fall due after it
+    EXPECT_EQ(Ticker::totalTicks, 0);
+    EXPECT_EQ(Engine::Get().GetScheduler().PendingCalls(), 0u);
+}
+
+TEST_F(TimedCalls, ARoutineWaitsFramesGameSecondsAndRealSeconds) {
+    ticker->StartRoutine(ticker->Steps());
+    EXPECT_EQ(ticker->steps, std::vector<long>{1}) << "runs to its first wait at once";
+    t.Frames(12, dt);
+    // next frame: 2; +0.5 s game time from frame 2 (t=0.117): frame 7; +0.25 s real: frame 10.
+    EXPECT_EQ(ticker->steps, (std::vector<long>{1, 2, 7, 10}));
+    EXPECT_EQ(Engine::Get().GetScheduler().RunningRoutines(), 0u);
+}
+
+TEST_F(TimedCalls, ARoutineEndsWhenItsNodeIsDeactivatedOrDestroyed) {
+    ticker->StartRoutine(ticker->Steps());
+    ticker->GetNode()->SetActive(false);
+    t.Frames(3, dt);
+    EXPECT_EQ(ticker->steps.size(), 1u);
+    EXPECT_EQ(Engine::Get().GetScheduler().RunningRoutines(), 0u);
+    ticker->GetNode()->SetActive(true);
+    ticker->StartRoutine(ticker->Steps());
+    t.scene().Destroy(ticker->GetNode());
+    t.Frames(3, dt);
+    EXPECT_EQ(Engine::Get().GetScheduler().RunningRoutines(), 0u);
+}
+
+}  // namespace
