@@ -51,6 +51,10 @@ void Prefs::Load() {
                     m_values[key] = v.get<float>();
                 else if (v.is_string())
                     m_values[key] = v.get<std::string>();
+                else if (v.is_null())
+                    // What a float that was not a number saves as: that key alone is lost.
+                    std::fprintf(stderr, "prefs: %s: key \"%s\" holds no value; it reads as missing\n",
+                                 m_path.c_str(), key.c_str());
                 else {
                     reason = "key \"" + key + "\" holds a " + v.type_name();
                     break;
