@@ -1,8 +1,8 @@
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -28,6 +28,20 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// `path` + ".broken-" + YYYYMMDD-HHMMSS, perhaps with "-N" after it.
+bool IsDatedName(const std::string& name, const std::string& path) {
+    const std::string head = path + ".broken-";
+    if (name.compare(0, head.size(), head) != 0) return false;
+    const std::string stamp = name.substr(head.size());
+    auto digits = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+        return to > from;
+    };
+    if (stamp.size() < 15 || !digits(0, 8) || stamp[8] != '-' || !digits(9, 15)) return false;
+    return stamp.size() == 15 || (stamp[15] == '-' && digits(16, stamp.size()));
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
     ~PrefsTest() override { fs::remove_all(dir); }
@@ -50,9 +64,7 @@ TEST_F(PrefsTest, ABrokenFileIsMovedAsideUnderADatedNameAndTheStoreStartsOnDefau
 
         EXPECT_EQ(p.Size(), 0u);
         EXPECT_EQ(p.GetInt("num_coins", 100), 100);
-        EXPECT_TRUE(std::regex_match(p.MovedAsideTo(), std::regex(std::regex_replace(path, std::regex("[.]"), "\\.") +
-                                                                  R"(\.broken-\d{8}-\d{6}(-\d+)?)")))
-            << p.MovedAsideTo();
+        EXPECT_TRUE(IsDatedName(p.MovedAsideTo(), path)) << p.MovedAsideTo();
         EXPECT_EQ(ReadFile(p.MovedAsideTo()), c.text) << "the broken file is kept as it was";
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(Count(err, "moved it aside"), 1) << err;
