@@ -9,7 +9,8 @@
 // A scene component with one instance, found or made on first use:
 //   class SkinBase : public Singleton<SkinBase> { ... };
 // The kept instance while it lives; else an active one from the scene; else
-// a new top-level node "[Singleton]<type name>" with one (not kept on reload).
+// a new top-level node "[Singleton]" + the registered type name, with one
+// (not kept on reload).
 template <class T>
 class Singleton : public Component {
 public:

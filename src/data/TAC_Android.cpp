@@ -37,7 +37,7 @@ TAC_Android::TAC_Android() {
     const std::string text = prefs.GetString(kLastGameTime, "");
     const auto last = DateText::ParseDateTime(text);
     if (!last) {
-        DebugLog::Write("Anti CHEAT: cannot read last_game_time \"" + text + "\"; following the device clock");
+        DebugLog::Write("Trusted clock: cannot read last_game_time \"" + text + "\"; following the device clock");
         return;
     }
     m_timeStartApp = last->AddSeconds(-SecondsSinceStart());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/TimerCall.h"
+#include "platform/app/DebugLog.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -56,6 +57,15 @@ TEST_F(TimerCallTest, TheDelayIsRealTime) {
 
 TEST_F(TimerCallTest, CallsEndWithTheirTimerCall) {
     delay = 0.5f;
+    Count();
+    node->SetActive(false);
+    Count();  // dropped, and said
+    EXPECT_EQ(DebugLog::Lines().size(), 1u);
+    t.Frames(60);
+    node->SetActive(true);
+    t.Frames(60);
+    EXPECT_EQ(calls, 0);
+
     Count();
     t.scene().Destroy(node);
     t.Frames(60);
