@@ -51,19 +51,15 @@ void Stats::DropInstance() { g_stats.reset(); }
 Stats::Stats() { Load(); }
 
 void Stats::Load() {
-    if (!Store().HasKey(kFirstStartDay)) {
-        Store().SetString(kFirstStartDay, DateText::FormatDate(TimeNow()));
-        Store().Save();
-    }
     const std::string text = Store().GetString(kFirstStartDay, "");
     auto day = DateText::ParseDate(text);
     if (!day) {
-        // Without a readable day there is nothing to count from: today starts again.
-        DebugLog::Write("Stats: cannot read first_start_day \"" + text + "\"; counting days from today");
-        const LocalDateTime today = TimeNow().Date();
-        Store().SetString(kFirstStartDay, DateText::FormatDate(today));
+        // A first start, or a day that cannot be read: then today starts the count again.
+        if (Store().HasKey(kFirstStartDay))
+            DebugLog::Write("Stats: cannot read first_start_day \"" + text + "\"; counting days from today");
+        day = TimeNow().Date();
+        Store().SetString(kFirstStartDay, DateText::FormatDate(*day));
         Store().Save();
-        day = today;
     }
     _firstStart = *day;
 }
