@@ -1,5 +1,6 @@
 #include "GameSetup.h"
 
+#include "data/DataTypes.h"
 #include "data/Stats.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -8,6 +9,7 @@
 #include "platform/app/Report.h"
 
 void GameSetup::RegisterTypes() {
+    RegisterDataTypes();
     RegisterGameTypes();
     RegisterLevelTypes();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/time/LocalDateTime.h"
@@ -84,4 +85,6 @@ private:
     int _scores = 0;
     int _gems = 0;
     int _rings = 0;
+    // Timers whose stored text could not be read, said once each.
+    mutable std::set<std::string> _unreadableTimers;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "GameSetup.h"
+#include "data/Stats.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Layers.h"
@@ -34,6 +35,7 @@ TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedSte
 
 void TestEngine::Restart() {
     m_engine.reset();
+    Stats::DropInstance();  // a new engine is a new run of the game
     RegisterOnce();
     EngineConfig config;
     config.assetsDir = AssetsDir();

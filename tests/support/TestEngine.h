@@ -19,7 +19,8 @@ public:
     void Frames(int count, float dt = 1.0f / 60.0f);
     // Runs frames until the game clock reaches `seconds`.
     void RunUntil(double seconds, float dt = 1.0f / 60.0f);
-    // A new engine on the same data folder, as after a restart of the game.
+    // A new engine on the same data folder, as after a restart of the game
+    // (Stats is made anew too).
     void Restart();
 
     static std::string AssetsDir();

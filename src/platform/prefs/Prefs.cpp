@@ -51,6 +51,10 @@ void Prefs::Load() {
                     m_values[key] = v.get<float>();
                 else if (v.is_string())
                     m_values[key] = v.get<std::string>();
+                else if (v.is_null())
+                    // What a float that was not a number saves as: that key alone is lost.
+                    std::fprintf(stderr, "prefs: %s: key \"%s\" holds no value; it reads as missing\n",
+                                 m_path.c_str(), key.c_str());
                 else {
                     reason = "key \"" + key + "\" holds a " + v.type_name();
                     break;
@@ -157,7 +161,13 @@ bool Prefs::Save() {
         return Fail("rename");
     }
     // The rename is only durable once the directory is on disk too.
-    if (!m_ops.SyncDirectory(dir)) return Fail("sync directory");
+    if (!m_ops.SyncDirectory(dir)) {
+        if (!m_failureReported)
+            std::fprintf(stderr, "prefs: saved %s but could not sync its folder (%s); it may not survive a power cut\n",
+                         m_path.c_str(), std::strerror(errno));
+        m_failureReported = true;
+        return false;
+    }
     m_failureReported = false;
     return true;
 }

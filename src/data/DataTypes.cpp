@@ -1,0 +1,9 @@
+#include "data/DataTypes.h"
+
+#include "data/TimeAntiCheat.h"
+#include "data/TimerCall.h"
+
+void RegisterDataTypes() {
+    TimerCall::RegisterType();
+    TimeAntiCheat::RegisterType();
+}
