@@ -128,9 +128,11 @@ TEST_F(EffectKinds, ASecondMoveToStartsWhereTheFirstEnded) {
     auto* back = proc->AddEffect(std::make_unique<FxMoveTo>(glm::vec3(0, 0, 4), false, 0.2f));
     t.Frames(1, Dt);
     EXPECT_EQ(out->startPos(), glm::vec3(0, 0, 0));
-    RunOut();
+    t.Frames(7, Dt);  // the first ends and the second starts in frame 8
+    ASSERT_TRUE(back->isStarted());
     EXPECT_EQ(back->startPos(), glm::vec3(6, 0, 0)) << "the world point where the first one ended";
     EXPECT_EQ(back->endPos(), glm::vec3(0, 0, 4));
+    RunOut();
     EXPECT_EQ(obj->Position(), glm::vec3(0, 0, 4));
     EXPECT_EQ(obj->LocalPosition(), glm::vec3(-5, 0, 4));
 }
