@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <numeric>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,25 @@ TEST_F(CoinsUITest, ABurstStartsInOneFrameAndEachCoinLandsWithinItsWindow) {
         EXPECT_EQ(coin->LocalScale(), glm::vec3(1.0f));
         EXPECT_LT(glm::length(coin->Position() - carPos), 1e-3f);
     }
+}
+
+TEST(CoinsUIData, ItsTemplateAndStartPointComeFromSceneData) {
+    TestEngine t{false};
+    const std::string dir = TestEngine::MakeTempDir("coins");
+    const std::string file = dir + "/scene.json";
+    std::ofstream(file) << R"({"nodes": [{"name": "Coins", "components": [
+        {"type": "CoinsUI", "m_coinTemplate": "@prefabs/coin.json", "m_startPoint": "Coins/Start"}],
+        "children": [{"name": "Start", "position": [1, 2, 0]}]}]})";
+    t.engine().LoadScene(file);
+    std::filesystem::remove_all(dir);
+    Node* panel = t.scene().FindByName("Coins");
+    auto* coins = panel->GetComponent<CoinsUI>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->m_startPoint.Get(), panel->FindChild("Start"));
+    ASSERT_NE(coins->m_coinTemplate.Get(), nullptr);
+    EXPECT_EQ(coins->m_coinTemplate->Name(), "Coin");
+    coins->Spawn(3, glm::vec3(0));
+    EXPECT_EQ(panel->ChildCount(), 4u);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "effects/EffectProc.h"
+#include "level/BGColor.h"
 #include "level/TestMove.h"
 #include "platform/app/DebugLog.h"
 #include "support/TestEngine.h"
@@ -30,6 +35,21 @@ TEST(TestMove, WithoutAProcessorItOnlyWritesADebugLine) {
     EXPECT_EQ(mover->GetComponent<EffectProc>(), nullptr);
     ASSERT_FALSE(DebugLog::Lines().empty());
     EXPECT_NE(DebugLog::Lines().back().find("TestMove"), std::string::npos);
+}
+
+TEST(TestMove, ComesFromSceneDataWithItsProcessorAndTheBackground) {
+    TestEngine t{false};
+    const std::string dir = TestEngine::MakeTempDir("testmove");
+    const std::string file = dir + "/scene.json";
+    std::ofstream(file) << R"({"nodes": [
+        {"name": "goal", "position": [0, 0, 8]},
+        {"name": "mover", "components": [{"type": "EffectProc"}, {"type": "TestMove", "m_moveTo": "goal"}]},
+        {"name": "bg", "components": [{"type": "BGColor"}]}]})";
+    t.engine().LoadScene(file);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(BGColor::Instance(), nullptr);
+    t.RunUntil(10.2, 0.1f);
+    EXPECT_EQ(t.scene().FindByName("mover")->Position(), glm::vec3(0, 0, 8));
 }
 
 }  // namespace
