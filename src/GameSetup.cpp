@@ -2,6 +2,7 @@
 
 #include "data/DataTypes.h"
 #include "data/Stats.h"
+#include "effects/EffectsTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
@@ -10,6 +11,7 @@
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
+    RegisterEffectsTypes();
     RegisterGameTypes();
     RegisterLevelTypes();
 }

@@ -1,0 +1,9 @@
+#include "effects/EffectsTypes.h"
+
+#include "effects/CoinsUI.h"
+#include "effects/EffectProc.h"
+
+void RegisterEffectsTypes() {
+    EffectProc::RegisterType();
+    CoinsUI::RegisterType();
+}
