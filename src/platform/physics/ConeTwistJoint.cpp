@@ -12,6 +12,13 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::MakeConstraint(btRigidBody& a
     return joint;
 }
 
+void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
+    m_swingLimit1 = swing1;
+    m_swingLimit2 = swing2;
+    m_twistLimit = twist;
+    SettingsChanged();
+}
+
 void ConeTwistJoint::RegisterType() {
     TypeRegistry::Instance()
         .Register<ConeTwistJoint, Joint>("ConeTwistJoint")

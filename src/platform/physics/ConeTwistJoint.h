@@ -9,6 +9,7 @@ public:
     float SwingLimit1() const { return m_swingLimit1; }
     float SwingLimit2() const { return m_swingLimit2; }
     float TwistLimit() const { return m_twistLimit; }
+    void SetLimits(float swing1, float swing2, float twist);
 
     static void RegisterType();
 

@@ -11,6 +11,13 @@ std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, bt
     return hinge;
 }
 
+void HingeJoint::SetLimits(bool use, float lower, float upper) {
+    m_useLimits = use;
+    m_lowerLimit = lower;
+    m_upperLimit = upper;
+    SettingsChanged();
+}
+
 void HingeJoint::RegisterType() {
     TypeRegistry::Instance()
         .Register<HingeJoint, Joint>("HingeJoint")

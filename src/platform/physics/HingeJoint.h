@@ -8,6 +8,7 @@ public:
     bool UseLimits() const { return m_useLimits; }
     float LowerLimit() const { return m_lowerLimit; }
     float UpperLimit() const { return m_upperLimit; }
+    void SetLimits(bool use, float lower, float upper);
 
     static void RegisterType();
 

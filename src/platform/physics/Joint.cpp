@@ -28,6 +28,26 @@ Joint::~Joint() {
         if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveJoint(*this);
 }
 
+void Joint::SetConnectedBody(RigidBody* body) {
+    m_connectedBody = body;
+    SettingsChanged();
+}
+
+void Joint::SetAnchor(const glm::vec3& anchor) {
+    m_anchor = anchor;
+    SettingsChanged();
+}
+
+void Joint::SetAxis(const glm::vec3& axis) {
+    m_axis = axis;
+    SettingsChanged();
+}
+
+void Joint::SettingsChanged() {
+    if (m_index >= 0)
+        if (PhysicsWorld* world = PhysicsWorld::Current()) world->JointChanged(*this);
+}
+
 void Joint::OnEnable() { PhysicsWorld::Instance().AddJoint(*this); }
 
 void Joint::OnDisable() {

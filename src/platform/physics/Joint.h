@@ -23,9 +23,13 @@ public:
     Joint(const Joint& other);  // the settings, not the physics state
     ~Joint() override;
 
+    // Changes remake the joint from the bodies' poses at the next step.
     RigidBody* ConnectedBody() const { return m_connectedBody.Get(); }
+    void SetConnectedBody(RigidBody* body);
     const glm::vec3& Anchor() const { return m_anchor; }
+    void SetAnchor(const glm::vec3& anchor);
     const glm::vec3& Axis() const { return m_axis; }
+    void SetAxis(const glm::vec3& axis);
     bool EnableCollision() const { return m_enableCollision; }
     // Whether Bullet's joint exists (both bodies are in the world).
     bool IsBuilt() const { return m_constraint != nullptr; }
@@ -41,6 +45,7 @@ protected:
                                                               const btTransform& frameB) = 0;
     // The column of the frame that Bullet's joint turns about (0 x, 2 z).
     virtual int FrameAxis() const = 0;
+    void SettingsChanged();
 
     Ref<RigidBody> m_connectedBody;
     glm::vec3 m_anchor{0.0f};

@@ -209,6 +209,11 @@ void PhysicsWorld::RemoveJoint(Joint& joint) {
     joint.m_index = -1;
 }
 
+void PhysicsWorld::JointChanged(Joint& joint) {
+    joint.Unbuild(*m_world);
+    m_jointsDirty = true;
+}
+
 // Bringing changes in.
 
 void PhysicsWorld::Flush() {

@@ -82,6 +82,7 @@ public:
     void ColliderChanged(Collider& collider);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
 
     // What a Bullet object stands for is kept in its user index.
     static constexpr int ColliderObject = 1;  // user pointer: the Collider
