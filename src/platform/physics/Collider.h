@@ -85,8 +85,7 @@ private:
     bool m_inBulletWorld = false;     // static solid object
     bool m_shapeDirty = true;
     glm::vec3 m_appliedScale{0.0f};
-    glm::vec3 m_syncedPosition{0.0f};  // node pose last followed (static colliders)
-    glm::quat m_syncedRotation{1, 0, 0, 0};
+    uint64_t m_syncedStamp = 0;       // node transform stamp last followed
     btTransform m_offset = btTransform::getIdentity();  // from the body's frame
     btTransform m_stepStart = btTransform::getIdentity();
 };

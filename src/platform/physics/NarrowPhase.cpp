@@ -6,6 +6,9 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "platform/physics/SweptConvexShape.h"
 
 namespace {
 
@@ -36,9 +39,24 @@ struct RayResult final : btCollisionWorld::RayResultCallback {
     btVector3 m_normal{0, 0, 0};
 };
 
+// GJK alone, on the shapes without their margins: they overlap when the
+// cores do or come closer than the two margins. Cheaper than contact points.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = ta.getOrigin() - tb.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result)) return true;
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
 }  // namespace
 
 bool NarrowPhase::Touching(const btCollisionObject& a, const btCollisionObject& b) const {
+    const btCollisionShape* shapeA = a.getCollisionShape();
+    const btCollisionShape* shapeB = b.getCollisionShape();
+    if (shapeA->isConvex() && shapeB->isConvex())
+        return ConvexOverlap(*static_cast<const btConvexShape*>(shapeA), a.getWorldTransform(),
+                             *static_cast<const btConvexShape*>(shapeB), b.getWorldTransform());
     btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
     btCollisionAlgorithm* algorithm = m_dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
@@ -55,8 +73,15 @@ bool NarrowPhase::Sweeps(const btCollisionObject& mover, const btTransform& from
                          const btCollisionObject& other) const {
     const btCollisionShape* shape = mover.getCollisionShape();
     if (!shape->isConvex()) return false;
+    const auto& convex = *static_cast<const btConvexShape*>(shape);
+    if (other.getCollisionShape()->isConvex()) {
+        // The sweep follows the move, not the turn, which a step leaves small.
+        const SweptConvexShape swept(convex, from.getBasis().transpose() * (to.getOrigin() - from.getOrigin()));
+        return ConvexOverlap(swept, from, *static_cast<const btConvexShape*>(other.getCollisionShape()),
+                             other.getWorldTransform());
+    }
     SweepResult result;
-    btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(shape), from, to,
+    btCollisionWorld::objectQuerySingle(&convex, from, to,
                                         const_cast<btCollisionObject*>(&other), other.getCollisionShape(),
                                         other.getWorldTransform(), result, 0);
     return result.hasHit();

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/BroadphaseFilter.h"
@@ -23,6 +24,11 @@
 #include "platform/scene/Node.h"
 
 PhysicsWorld* PhysicsWorld::_current = nullptr;
+
+// A moving collider's box at the end of the step, and around its whole sweep.
+struct PhysicsWorld::MoverBounds {
+    btVector3 endMin, endMax, sweptMin, sweptMax;
+};
 
 namespace {
 
@@ -265,9 +271,7 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
         }
     } else {
         collider.m_body = nullptr;
-        const Node& node = *collider.GetNode();
-        collider.m_syncedPosition = node.Position();
-        collider.m_syncedRotation = node.Rotation();
+        collider.m_syncedStamp = Node::LatestTransformStamp();
         collider.SetPose(collider.NodeTransform());
         collider.m_stepStart = collider.Pose();
         if (!collider.IsTrigger()) {
@@ -370,15 +374,11 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::FollowStaticColliders() {
+    const uint64_t now = Node::LatestTransformStamp();
     for (Collider* c : m_colliders) {
-        if (!c->m_placed || c->m_body) continue;
-        const Node& node = *c->GetNode();
-        const glm::vec3 position = node.Position();
-        const glm::quat rotation = node.Rotation();
-        const bool scaled = c->FollowScale();
-        if (!scaled && position == c->m_syncedPosition && rotation == c->m_syncedRotation) continue;
-        c->m_syncedPosition = position;
-        c->m_syncedRotation = rotation;
+        if (!c->m_placed || c->m_body || !c->GetNode()->TransformChangedSince(c->m_syncedStamp)) continue;
+        c->m_syncedStamp = now;
+        c->FollowScale();
         c->SetPose(c->NodeTransform());
         c->m_stepStart = c->Pose();
         UpdateBounds(*c);
@@ -415,31 +415,37 @@ void PhysicsWorld::ForEachCollider(const btBroadphaseProxy& proxy, F&& f) {
 }
 
 void PhysicsWorld::TestMover(Collider& mover) {
-    btVector3 min, max, endMin, endMax;
+    MoverBounds bounds;
     const btCollisionShape& shape = *mover.Shape();
-    shape.getAabb(mover.PoseAtStepStart(), min, max);
-    shape.getAabb(mover.Pose(), endMin, endMax);
-    min.setMin(endMin);
-    max.setMax(endMax);
+    shape.getAabb(mover.Pose(), bounds.endMin, bounds.endMax);
+    shape.getAabb(mover.PoseAtStepStart(), bounds.sweptMin, bounds.sweptMax);
+    bounds.sweptMin.setMin(bounds.endMin);
+    bounds.sweptMax.setMax(bounds.endMax);
     m_found.clear();
-    m_search->Box(*m_triggerTree, min, max, m_found);
-    for (void* data : m_found) TestPair(mover, *static_cast<Collider*>(data));
+    m_search->Box(*m_triggerTree, bounds.sweptMin, bounds.sweptMax, m_found);
+    for (void* data : m_found) TestPair(mover, bounds, *static_cast<Collider*>(data));
     if (!mover.IsTrigger()) return;
     m_found.clear();
-    m_search->Box(m_broadphase->m_sets[0], min, max, m_found);
-    m_search->Box(m_broadphase->m_sets[1], min, max, m_found);
+    m_search->Box(m_broadphase->m_sets[0], bounds.sweptMin, bounds.sweptMax, m_found);
+    m_search->Box(m_broadphase->m_sets[1], bounds.sweptMin, bounds.sweptMax, m_found);
     for (void* data : m_found)
-        ForEachCollider(*static_cast<const btBroadphaseProxy*>(data), [&](Collider& other) { TestPair(mover, other); });
+        ForEachCollider(*static_cast<const btBroadphaseProxy*>(data),
+                        [&](Collider& other) { TestPair(mover, bounds, other); });
 }
 
-void PhysicsWorld::TestPair(Collider& mover, Collider& other) {
+void PhysicsWorld::TestPair(Collider& mover, const MoverBounds& bounds, Collider& other) {
     if (&other == &mover || !other.m_placed) return;
     if (!mover.IsTrigger() && !other.IsTrigger()) return;
     if (other.m_body && other.m_body == mover.m_body) return;
     if (!Layers::Collides(mover.GetNode()->Layer(), other.GetNode()->Layer())) return;
+    // The trees hold padded boxes; exact ones spare most shape tests.
+    btVector3 min, max;
+    Bounds(other, min, max);
+    if (!TestAabbAgainstAabb2(bounds.sweptMin, bounds.sweptMax, min, max)) return;
     // Two moving colliders both test the pair, each sweeping itself; the
     // contacts keep one.
-    bool hit = m_narrow->Touching(*mover.Object(), *other.Object());
+    bool hit = TestAabbAgainstAabb2(bounds.endMin, bounds.endMax, min, max) &&
+               m_narrow->Touching(*mover.Object(), *other.Object());
     if (!hit && !(mover.PoseAtStepStart() == mover.Pose()))
         hit = m_narrow->Sweeps(*mover.Object(), mover.PoseAtStepStart(), mover.Pose(), *other.Object());
     if (hit) m_contacts->Add(mover, other);

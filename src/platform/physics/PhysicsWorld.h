@@ -103,8 +103,9 @@ private:
     void FollowStaticColliders();
     void UpdateAttachedPoses(RigidBody& body);
     void FindTriggerPairs();
+    struct MoverBounds;
     void TestMover(Collider& mover);
-    void TestPair(Collider& mover, Collider& other);
+    void TestPair(Collider& mover, const MoverBounds& bounds, Collider& other);
     template <class F>
     void ForEachCollider(const btBroadphaseProxy& proxy, F&& f);
     void RunWarmPile();

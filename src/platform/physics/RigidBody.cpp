@@ -20,14 +20,6 @@ btScalar BulletDamping(float drag, float dt) {
     return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
-bool Near(const btTransform& a, const btTransform& b) {
-    const btScalar e = btScalar(1e-10);
-    if ((a.getOrigin() - b.getOrigin()).length2() > e) return false;
-    for (int i = 0; i < 3; ++i)
-        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > e) return false;
-    return true;
-}
-
 btVector3 WorldGravity() {
     PhysicsWorld* world = PhysicsWorld::Current();
     return world ? ToBullet(world->Gravity()) : btVector3(0, -9.81f, 0);
@@ -193,9 +185,7 @@ btRigidBody& RigidBody::Ensure() {
 
 void RigidBody::Rebuild(float dt) {
     btRigidBody& body = Ensure();
-    const Node& node = *GetNode();
-    Teleport(node.Position(), node.Rotation());
-    RememberNodePose();
+    TeleportToNode();
     FollowColliders(true);
     btCollisionShape* shape = m_empty.get();
     std::unique_ptr<btCompoundShape> compound;
@@ -253,24 +243,28 @@ btTransform RigidBody::OffsetOf(Collider& collider) const {
     return ToBullet(node.Position(), node.Rotation()).inverse() * collider.NodeTransform();
 }
 
+bool RigidBody::ColliderMoved(const Collider& collider) const {
+    for (const Node* n = collider.GetNode(); n && n != GetNode(); n = n->Parent())
+        if (n->TransformStamp() > collider.m_syncedStamp) return true;
+    return false;
+}
+
 bool RigidBody::FollowColliders(bool force) {
     bool solidsChanged = false;
     bool changed = false;
-    for (size_t i = 0; i < m_solids.size(); ++i) {
-        Collider& c = *m_solids[i];
+    for (size_t i = 0; i < m_solids.size() + m_triggers.size(); ++i) {
+        const bool solid = i < m_solids.size();
+        Collider& c = solid ? *m_solids[i] : *m_triggers[i - m_solids.size()];
         const bool scaled = c.FollowScale();
-        const btTransform offset = OffsetOf(c);
-        if (!force && !scaled && Near(offset, c.m_offset)) continue;
-        c.m_offset = offset;
-        if (m_compound) m_compound->updateChildTransform(static_cast<int>(i), offset, false);
-        solidsChanged = true;
-    }
-    for (Collider* c : m_triggers) {
-        const bool scaled = c->FollowScale();
-        const btTransform offset = OffsetOf(*c);
-        if (!force && !scaled && Near(offset, c->m_offset)) continue;
-        c->m_offset = offset;
-        changed = true;
+        if (!force && !scaled && !ColliderMoved(c)) continue;
+        c.m_offset = OffsetOf(c);
+        c.m_syncedStamp = Node::LatestTransformStamp();
+        if (solid) {
+            if (m_compound) m_compound->updateChildTransform(static_cast<int>(i), c.m_offset, false);
+            solidsChanged = true;
+        } else {
+            changed = true;
+        }
     }
     if (solidsChanged && !force) {
         if (m_compound) m_compound->recalculateLocalAabb();
@@ -286,28 +280,19 @@ void RigidBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
     m_body->activate(true);
 }
 
-void RigidBody::RememberNodePose() {
+void RigidBody::TeleportToNode() {
     const Node& node = *GetNode();
-    m_syncedLocalPosition = node.LocalPosition();
-    m_syncedLocalRotation = node.LocalRotation();
-    m_syncedPosition = node.Position();
-    m_syncedRotation = node.Rotation();
+    Teleport(node.Position(), node.Rotation());
+    m_syncedStamp = Node::LatestTransformStamp();
 }
 
 void RigidBody::BeginStep() {
     const Node& node = *GetNode();
     btRigidBody& body = *m_body;
-    if (m_isKinematic) {
-        const glm::vec3 position = node.Position();
-        const glm::quat rotation = node.Rotation();
-        if (position != m_syncedPosition || rotation != m_syncedRotation) {
-            Teleport(position, rotation);
-            RememberNodePose();
-        }
-    } else if (node.LocalPosition() != m_syncedLocalPosition || node.LocalRotation() != m_syncedLocalRotation) {
-        Teleport(node.Position(), node.Rotation());
-        RememberNodePose();
-    }
+    // A kinematic body follows any move of its node, a parent's included; a
+    // dynamic one only its own node being placed.
+    if (m_isKinematic ? node.TransformChangedSince(m_syncedStamp) : node.TransformStamp() > m_syncedStamp)
+        TeleportToNode();
     FollowColliders(false);
     const bool moving = m_hasMovePosition || m_hasMoveRotation;
     btTransform target = body.getWorldTransform();
@@ -343,18 +328,13 @@ bool RigidBody::EndStep() {
     const btTransform& pose = m_body->getWorldTransform();
     node.SetPosition(ToGlm(pose.getOrigin()));
     node.SetRotation(ToGlm(pose.getRotation()));
-    RememberNodePose();
+    m_syncedStamp = Node::LatestTransformStamp();
     return true;
 }
 
 bool RigidBody::FollowNode() {
-    if (!m_isKinematic) return false;
-    const Node& node = *GetNode();
-    const glm::vec3 position = node.Position();
-    const glm::quat rotation = node.Rotation();
-    if (position == m_syncedPosition && rotation == m_syncedRotation) return false;
-    Teleport(position, rotation);
-    RememberNodePose();
+    if (!m_isKinematic || !GetNode()->TransformChangedSince(m_syncedStamp)) return false;
+    TeleportToNode();
     return true;
 }
 
@@ -362,6 +342,7 @@ void RigidBody::AttachCollider(Collider& collider) {
     collider.m_body = this;
     collider.FollowScale();
     collider.m_offset = OffsetOf(collider);
+    collider.m_syncedStamp = Node::LatestTransformStamp();
     const btTransform pose = (m_body ? m_body->getWorldTransform() : btTransform::getIdentity()) * collider.m_offset;
     collider.m_stepStart = pose;
     collider.SetPose(pose);

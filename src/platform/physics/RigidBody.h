@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,10 +91,12 @@ private:
     void ApplyDamping(float dt);
     // Where a collider sits in the body's frame.
     btTransform OffsetOf(Collider& collider) const;
+    // A node between the collider's and the body's moved since the offset was taken.
+    bool ColliderMoved(const Collider& collider) const;
     // The offsets and scales of its colliders follow their nodes; true when any changed.
     bool FollowColliders(bool force);
     void Teleport(const glm::vec3& position, const glm::quat& rotation);
-    void RememberNodePose();
+    void TeleportToNode();
     // Before the world steps: follow code moves, apply queued impulses and moves.
     void BeginStep();
     // After it: write the pose to the node; true when the body moved.
@@ -125,8 +128,5 @@ private:
     bool m_hasMoveRotation = false;
     glm::vec3 m_movePosition{0.0f};
     glm::quat m_moveRotation{1, 0, 0, 0};
-    glm::vec3 m_syncedLocalPosition{0.0f};
-    glm::quat m_syncedLocalRotation{1, 0, 0, 0};
-    glm::vec3 m_syncedPosition{0.0f};
-    glm::quat m_syncedRotation{1, 0, 0, 0};
+    uint64_t m_syncedStamp = 0;  // node transform stamp when body and node last agreed
 };
