@@ -528,6 +528,9 @@ void PhysicsWorld::Warm() {
     m_contacts->Reserve(4 * colliders);
     m_found.reserve(4 * colliders);
     m_pendingColliders.reserve(colliders);
+    // The broadphase's pair search grows its stack by doubling; give it room
+    // for deep trees up front.
+    for (btDbvt& set : m_broadphase->m_sets) set.m_stkStack.reserve(16 * btDbvt::DOUBLE_STACKSIZE);
     // Our objects step aside while a throwaway pile runs through the same
     // world: Bullet's arrays and pools keep the size the pile gave them.
     struct Taken {

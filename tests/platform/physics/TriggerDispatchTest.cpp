@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "support/TestEngine.h"
 
@@ -149,6 +153,7 @@ struct FastPass {
     const char* what;
     bool kinematic;    // moved by MovePosition, else flown by velocity
     bool solidOnBody;  // the body's collider is solid, not a trigger
+    bool meshWall;     // the gate is a solid wall of two triangles, no thickness at all
 };
 void PrintTo(const FastPass& pass, std::ostream* out) { *out << pass.what; }
 
@@ -156,7 +161,17 @@ class FastBodies : public TriggerDispatch, public ::testing::WithParamInterface<
 
 TEST_P(FastBodies, NeverSkipAThinTrigger) {
     const FastPass pass = GetParam();
-    Box("gate", {0, 0, 10}, {4, 4, 0.3f}, true);
+    if (pass.meshWall) {
+        Node* wall = scene.CreateNode("gate");
+        auto mesh = std::make_shared<MeshData>();
+        mesh->positions = {{-2, -2, 10}, {2, -2, 10}, {2, 2, 10}, {-2, 2, 10}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        wall->AddComponent<MeshFilter>()->SetMesh(mesh);
+        wall->AddComponent<MeshCollider>();
+        wall->AddComponent<TriggerJournal>(&log, "gate");
+    } else {
+        Box("gate", {0, 0, 10}, {4, 4, 0.3f}, true);
+    }
     RigidBody* hero = Flyer({0, 0, 0}, pass.kinematic);
     if (pass.solidOnBody) hero->GetNode()->FindChild("sensor")->GetComponent<BoxCollider>()->SetTrigger(false);
     const int phases = 40;
@@ -173,9 +188,10 @@ TEST_P(FastBodies, NeverSkipAThinTrigger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, FastBodies,
-                         ::testing::Values(FastPass{"TriggerOnDynamicBody", false, false},
-                                           FastPass{"SolidOnDynamicBody", false, true},
-                                           FastPass{"TriggerOnKinematicBody", true, false}),
+                         ::testing::Values(FastPass{"TriggerOnDynamicBody", false, false, false},
+                                           FastPass{"SolidOnDynamicBody", false, true, false},
+                                           FastPass{"TriggerOnKinematicBody", true, false, false},
+                                           FastPass{"TriggerThroughTriangleWall", false, false, true}),
                          [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(TriggerDispatch, RolledTriggerIsEnteredOnlyWhereTheBoxIsNotWhereItsBoundsAre) {
@@ -194,6 +210,26 @@ TEST_F(TriggerDispatch, RolledTriggerIsEnteredOnlyWhereTheBoxIsNotWhereItsBounds
         Steps(20);
         EXPECT_EQ(Count("bar:enter:sensor"), line.enters ? 1 : 0) << "line at " << line.at.x << ", " << line.at.y;
     }
+}
+
+TEST_F(TriggerDispatch, LayersThatDoNotCollideNeitherTriggerNorTouch) {
+    const int player = Layers::NameToLayer("Player");
+    const int reward = Layers::NameToLayer("CrystalFx");
+    Layers::SetCollides(player, reward, false);
+    Box("reward", {0, 0, 0}, glm::vec3(1.0f), true)->SetLayer(reward);
+    Box("crystal", {0, 0, 0}, glm::vec3(1.0f), true);
+    Flyer({0, 0, 0});
+    scene.FindByName("sensor")->SetLayer(player);
+    Node* floor = Box("floor", {5, 0, 0}, {4, 1, 4}, false);
+    floor->SetLayer(player);
+    Node* falling = Box("falling", {5, 2, 0}, glm::vec3(1.0f), false);
+    falling->SetLayer(reward);
+    falling->AddComponent<RigidBody>();
+    Steps(50);
+    EXPECT_EQ(Count("sensor:enter:reward"), 0);
+    EXPECT_EQ(Count("sensor:enter:crystal"), 1);
+    EXPECT_LT(falling->Position().y, -1.0f) << "fell through the floor";
+    Layers::SetCollides(player, reward, true);
 }
 
 }  // namespace
