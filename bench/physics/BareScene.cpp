@@ -34,8 +34,8 @@ BareScene::BareScene(bool withDebris) {
     hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), CONVEX_DISTANCE_MARGIN, 0.25f);
     m_rockPoints.assign(&hull.vertices[0], &hull.vertices[0] + hull.vertices.size());
     const btScalar s = DebrisLayout::RockScale;
-    m_shapes.push_back(std::make_unique<btConvexPointCloudShape>(m_rockPoints.data(), static_cast<int>(m_rockPoints.size()),
-                                                                 btVector3(s, s, s)));
+    m_shapes.push_back(std::make_unique<btConvexPointCloudShape>(
+        m_rockPoints.data(), static_cast<int>(m_rockPoints.size()), btVector3(s, s, s)));
     for (int i = 0; i < DebrisLayout::DebrisCount; ++i) {
         const glm::vec3 at = DebrisLayout::DebrisStart(i);
         m_debris.push_back(AddBody(m_shapes.back().get(), 1, at.x, at.y, at.z));

@@ -58,8 +58,8 @@ void ApplyLayers(const nlohmann::json& settings) {
     for (const auto& l : settings["layers"]) names.push_back(l.get<std::string>());
     Layers::Configure(names);
     for (const auto& pair : settings["collisionOff"])
-        Layers::SetCollides(Layers::NameToLayer(pair[0].get<std::string>()), Layers::NameToLayer(pair[1].get<std::string>()),
-                            false);
+        Layers::SetCollides(Layers::NameToLayer(pair[0].get<std::string>()),
+                            Layers::NameToLayer(pair[1].get<std::string>()), false);
 }
 
 }  // namespace

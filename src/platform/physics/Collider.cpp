@@ -11,7 +11,10 @@
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), m_isTrigger(other.m_isTrigger), m_friction(other.m_friction), m_bounciness(other.m_bounciness) {}
+    : Component(other),
+      m_isTrigger(other.m_isTrigger),
+      m_friction(other.m_friction),
+      m_bounciness(other.m_bounciness) {}
 
 Collider::~Collider() {
     if (m_id != 0)

@@ -77,15 +77,15 @@ private:
 
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btCollisionObject> m_object;
-    RigidBody* m_body = nullptr;      // attached body
-    btDbvtNode* m_leaf = nullptr;     // in the world's trigger tree
+    RigidBody* m_body = nullptr;   // attached body
+    btDbvtNode* m_leaf = nullptr;  // in the world's trigger tree
     uint64_t m_id = 0;
-    int m_index = -1;                 // in the world's list
+    int m_index = -1;  // in the world's list
     bool m_placed = false;
-    bool m_inBulletWorld = false;     // static solid object
+    bool m_inBulletWorld = false;  // static solid object
     bool m_shapeDirty = true;
     glm::vec3 m_appliedScale{0.0f};
-    uint64_t m_syncedStamp = 0;       // node transform stamp last followed
+    uint64_t m_syncedStamp = 0;                         // node transform stamp last followed
     btTransform m_offset = btTransform::getIdentity();  // from the body's frame
     btTransform m_stepStart = btTransform::getIdentity();
 };

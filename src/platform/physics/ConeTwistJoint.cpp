@@ -5,7 +5,8 @@
 #include "platform/scene/TypeBuilder.h"
 
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::MakeConstraint(btRigidBody& a, btRigidBody* b,
-                                                                  const btTransform& frameA, const btTransform& frameB) {
+                                                                  const btTransform& frameA,
+                                                                  const btTransform& frameB) {
     auto joint = b ? std::make_unique<btConeTwistConstraint>(a, *b, frameA, frameB)
                    : std::make_unique<btConeTwistConstraint>(a, frameA);
     joint->setLimit(btRadians(m_swingLimit1), btRadians(m_swingLimit2), btRadians(m_twistLimit));

@@ -6,7 +6,8 @@
 
 std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                               const btTransform& frameB) {
-    auto hinge = b ? std::make_unique<btHingeConstraint>(a, *b, frameA, frameB) : std::make_unique<btHingeConstraint>(a, frameA);
+    auto hinge =
+        b ? std::make_unique<btHingeConstraint>(a, *b, frameA, frameB) : std::make_unique<btHingeConstraint>(a, frameA);
     if (m_useLimits) hinge->setLimit(btRadians(m_lowerLimit), btRadians(m_upperLimit));
     return hinge;
 }

@@ -24,7 +24,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape() {
     if (!m_hull) return nullptr;
     // The shape only reads the shared points.
     auto* points = const_cast<btVector3*>(m_hull->points.data());
-    return std::make_unique<btConvexPointCloudShape>(points, static_cast<int>(m_hull->points.size()), btVector3(1, 1, 1));
+    return std::make_unique<btConvexPointCloudShape>(points, static_cast<int>(m_hull->points.size()),
+                                                     btVector3(1, 1, 1));
 }
 
 void MeshCollider::ApplyScale(btCollisionShape& shape, const glm::vec3& scale) {
@@ -32,5 +33,7 @@ void MeshCollider::ApplyScale(btCollisionShape& shape, const glm::vec3& scale) {
 }
 
 void MeshCollider::RegisterType() {
-    TypeRegistry::Instance().Register<MeshCollider, Collider>("MeshCollider").Field("m_convex", &MeshCollider::m_convex);
+    TypeRegistry::Instance()
+        .Register<MeshCollider, Collider>("MeshCollider")
+        .Field("m_convex", &MeshCollider::m_convex);
 }

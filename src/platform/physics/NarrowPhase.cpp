@@ -81,9 +81,8 @@ bool NarrowPhase::Sweeps(const btCollisionObject& mover, const btTransform& from
                              other.getWorldTransform());
     }
     SweepResult result;
-    btCollisionWorld::objectQuerySingle(&convex, from, to,
-                                        const_cast<btCollisionObject*>(&other), other.getCollisionShape(),
-                                        other.getWorldTransform(), result, 0);
+    btCollisionWorld::objectQuerySingle(&convex, from, to, const_cast<btCollisionObject*>(&other),
+                                        other.getCollisionShape(), other.getWorldTransform(), result, 0);
     return result.hasHit();
 }
 

@@ -43,7 +43,9 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u); }
+bool InMask(int layerMask, int layer) {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
 
 void Bounds(const Collider& collider, btVector3& min, btVector3& max) {
     collider.Object()->getCollisionShape()->getAabb(collider.Object()->getWorldTransform(), min, max);
@@ -147,7 +149,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     m_below.clear();
     body.GetNode()->GetComponentsInChildren<Collider>(m_below);
     for (Collider* c : m_below)
-        if (c->m_id != 0 && std::find(m_pendingColliders.begin(), m_pendingColliders.end(), c) == m_pendingColliders.end())
+        if (c->m_id != 0 &&
+            std::find(m_pendingColliders.begin(), m_pendingColliders.end(), c) == m_pendingColliders.end())
             m_pendingColliders.push_back(c);
 }
 
@@ -162,7 +165,8 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     }
     // Kept in order: parents before children when poses are written back.
     m_bodies.erase(m_bodies.begin() + body.m_index);
-    for (size_t i = static_cast<size_t>(body.m_index); i < m_bodies.size(); ++i) m_bodies[i]->m_index = static_cast<int>(i);
+    for (size_t i = static_cast<size_t>(body.m_index); i < m_bodies.size(); ++i)
+        m_bodies[i]->m_index = static_cast<int>(i);
     body.m_index = -1;
     body.m_dirty = true;
 }
@@ -275,7 +279,8 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
         collider.SetPose(collider.NodeTransform());
         collider.m_stepStart = collider.Pose();
         if (!collider.IsTrigger()) {
-            m_world->addCollisionObject(collider.Object(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+            m_world->addCollisionObject(collider.Object(), btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter);
             collider.Object()->setActivationState(ISLAND_SLEEPING);
             collider.m_inBulletWorld = true;
         }
@@ -355,16 +360,16 @@ void PhysicsWorld::FixedStep(float dt) {
         m_stepLength = dt;
         for (RigidBody* b : m_bodies) b->ApplyDamping(dt);
     }
-    for (RigidBody* b : m_bodies)
-        if (b->m_inWorld) b->BeginStep();
+    for (RigidBody* b : m_bodies) b->m_movedInStep = b->m_inWorld && b->BeginStep();
     FollowStaticColliders();
     m_world->stepSimulation(dt, 0, dt);
-    for (RigidBody* b : m_bodies) b->m_movedInStep = b->m_inWorld && b->EndStep();
+    for (RigidBody* b : m_bodies)
+        if (b->m_inWorld && b->EndStep()) b->m_movedInStep = true;
     // After every dynamic pose is written: kinematic bodies carried by them follow.
     for (RigidBody* b : m_bodies)
         if (b->m_inWorld && b->FollowNode()) b->m_movedInStep = true;
     for (RigidBody* b : m_bodies) {
-        if (!b->m_movedInStep && !(b->m_inWorld && b->m_body->isActive())) continue;
+        if (!b->m_movedInStep) continue;
         m_world->updateSingleAabb(b->m_body.get());
         UpdateAttachedPoses(*b);
     }
@@ -574,7 +579,8 @@ void PhysicsWorld::RunWarmPile() {
     std::vector<std::unique_ptr<btRigidBody>> boxes;
     boxes.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto box = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &boxShape, inertia));
+        auto box =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &boxShape, inertia));
         const int column = i / 2;
         const btVector3 at(static_cast<float>(column % side) - side * 0.5f, 0.99f + (i % 2) * 0.99f,
                            static_cast<float>(column / side) - side * 0.5f);

@@ -68,8 +68,8 @@ public:
     // Brings queued additions and shape changes into the world.
     void Flush();
 
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                 RaycastHit& hit, bool hitTriggers);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
+                 bool hitTriggers);
     int OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& out,
                       bool hitTriggers);
 
@@ -123,12 +123,12 @@ private:
     std::unique_ptr<btSphereShape> m_querySphere;
     std::unique_ptr<btCollisionObject> m_queryObject;
 
-    std::vector<RigidBody*> m_bodies;        // in the order they were enabled
+    std::vector<RigidBody*> m_bodies;  // in the order they were enabled
     std::vector<Collider*> m_colliders;
     std::vector<Joint*> m_joints;
     std::vector<Collider*> m_pendingColliders;
-    std::vector<void*> m_found;              // tree search results
-    std::vector<Collider*> m_below;          // colliders under a new body
+    std::vector<void*> m_found;      // tree search results
+    std::vector<Collider*> m_below;  // colliders under a new body
     bool m_bodiesDirty = false;
     bool m_jointsDirty = false;
     bool m_needsWarm = true;

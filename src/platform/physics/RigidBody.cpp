@@ -96,9 +96,7 @@ void RigidBody::SetVelocity(const glm::vec3& velocity) {
     body.activate(true);
 }
 
-glm::vec3 RigidBody::AngularVelocity() const {
-    return m_body ? ToGlm(m_body->getAngularVelocity()) : glm::vec3(0.0f);
-}
+glm::vec3 RigidBody::AngularVelocity() const { return m_body ? ToGlm(m_body->getAngularVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
     btRigidBody& body = Ensure();
@@ -234,7 +232,9 @@ void RigidBody::ApplyGravity(const btVector3& gravity) {
     m_body->setGravity(m_useGravity ? gravity : btVector3(0, 0, 0));
 }
 
-void RigidBody::ApplyDamping(float dt) { m_body->setDamping(BulletDamping(m_drag, dt), BulletDamping(m_angularDrag, dt)); }
+void RigidBody::ApplyDamping(float dt) {
+    m_body->setDamping(BulletDamping(m_drag, dt), BulletDamping(m_angularDrag, dt));
+}
 
 btTransform RigidBody::OffsetOf(Collider& collider) const {
     if (collider.GetNode() == GetNode())
@@ -286,15 +286,16 @@ void RigidBody::TeleportToNode() {
     m_syncedStamp = Node::LatestTransformStamp();
 }
 
-void RigidBody::BeginStep() {
+bool RigidBody::BeginStep() {
     const Node& node = *GetNode();
     btRigidBody& body = *m_body;
     // A kinematic body follows any move of its node, a parent's included; a
     // dynamic one only its own node being placed.
-    if (m_isKinematic ? node.TransformChangedSince(m_syncedStamp) : node.TransformStamp() > m_syncedStamp)
-        TeleportToNode();
-    FollowColliders(false);
+    bool moved = m_isKinematic ? node.TransformChangedSince(m_syncedStamp) : node.TransformStamp() > m_syncedStamp;
+    if (moved) TeleportToNode();
+    moved = FollowColliders(false) || moved;
     const bool moving = m_hasMovePosition || m_hasMoveRotation;
+    moved = moved || moving;
     btTransform target = body.getWorldTransform();
     if (m_hasMovePosition) target.setOrigin(ToBullet(m_movePosition));
     if (m_hasMoveRotation) target.setRotation(ToBullet(m_moveRotation));
@@ -315,6 +316,7 @@ void RigidBody::BeginStep() {
     }
     m_pendingVelocityChange = glm::vec3(0.0f);
     m_awakeAtStart = body.isActive();
+    return moved;
 }
 
 bool RigidBody::EndStep() {

@@ -97,9 +97,11 @@ private:
     bool FollowColliders(bool force);
     void Teleport(const glm::vec3& position, const glm::quat& rotation);
     void TeleportToNode();
-    // Before the world steps: follow code moves, apply queued impulses and moves.
-    void BeginStep();
-    // After it: write the pose to the node; true when the body moved.
+    // Before the world steps: follow code moves, apply queued impulses and moves;
+    // true when it was placed or is being moved.
+    bool BeginStep();
+    // After it: write a dynamic body's pose, or a kinematic move, to the node;
+    // true when it did.
     bool EndStep();
     // A kinematic body whose node moved with a parent follows it; true when it did.
     bool FollowNode();
@@ -118,9 +120,9 @@ private:
     std::unique_ptr<btEmptyShape> m_empty;
     std::vector<Collider*> m_solids;
     std::vector<Collider*> m_triggers;
-    int m_index = -1;       // in the world's list; -1 when not registered
+    int m_index = -1;  // in the world's list; -1 when not registered
     bool m_inWorld = false;
-    bool m_dirty = true;    // shape or kind to be made again
+    bool m_dirty = true;  // shape or kind to be made again
     bool m_awakeAtStart = false;
     bool m_movedInStep = false;
     glm::vec3 m_pendingVelocityChange{0.0f};

@@ -17,8 +17,10 @@ namespace {
 
 MeshHandle UnitCube() {
     auto mesh = std::make_shared<MeshData>();
-    for (int i = 0; i < 8; ++i) mesh->positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-    mesh->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    for (int i = 0; i < 8; ++i)
+        mesh->positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    mesh->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                     2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     return mesh;
 }
 
@@ -59,20 +61,23 @@ TEST_P(ColliderShapes, RestOnATriangleFloorAtTheirScaledSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ColliderShapes,
-    ::testing::Values(
-        Resting{"box", {2, 2, 2}, 1.0f, [](Node& n) { n.AddComponent<BoxCollider>(); }},
-        Resting{"centred box", {1, 1, 1}, 0.3f,
-                [](Node& n) {
-                    auto* box = n.AddComponent<BoxCollider>();
-                    box->SetCenter({0, 0.2f, 0});
-                }},
-        Resting{"sphere", {1, 3, 1}, 1.5f, [](Node& n) { n.AddComponent<SphereCollider>(); }},
-        Resting{"upright capsule", {1, 1, 1}, 1.0f, [](Node& n) { n.AddComponent<CapsuleCollider>(); }},
-        Resting{"convex hull", {0.5f, 0.5f, 0.5f}, 0.25f,
-                [](Node& n) {
-                    n.AddComponent<MeshFilter>()->SetMesh(UnitCube());
-                    n.AddComponent<MeshCollider>();
-                }}),
+    ::testing::Values(Resting{"box", {2, 2, 2}, 1.0f, [](Node& n) { n.AddComponent<BoxCollider>(); }},
+                      Resting{"centred box",
+                              {1, 1, 1},
+                              0.3f,
+                              [](Node& n) {
+                                  auto* box = n.AddComponent<BoxCollider>();
+                                  box->SetCenter({0, 0.2f, 0});
+                              }},
+                      Resting{"sphere", {1, 3, 1}, 1.5f, [](Node& n) { n.AddComponent<SphereCollider>(); }},
+                      Resting{"upright capsule", {1, 1, 1}, 1.0f, [](Node& n) { n.AddComponent<CapsuleCollider>(); }},
+                      Resting{"convex hull",
+                              {0.5f, 0.5f, 0.5f},
+                              0.25f,
+                              [](Node& n) {
+                                  n.AddComponent<MeshFilter>()->SetMesh(UnitCube());
+                                  n.AddComponent<MeshCollider>();
+                              }}),
     [](const auto& param) {
         std::string name = param.param.what;
         std::erase(name, ' ');

@@ -61,11 +61,11 @@ TEST_F(Queries, RaysHitTheFirstColliderOnTheirMaskAndPassTriggersUnlessAsked) {
         const char* hits;  // nullptr: nothing
         float distance;
     };
-    for (const Ray r : {Ray{{0, 10, 0}, 100, all, false, "crate", 8.5f}, Ray{{0, 10, 0}, 100, all, true, "cloud", 4.0f},
-                        Ray{{0, 10, 0}, 100, ground, false, "ground", 10.0f},
-                        Ray{{0, 10, 0}, 100, ground, true, "ground", 10.0f},
-                        Ray{{0, 10, 0}, 100, Layers::GetMask({"Water"}), true, nullptr, 0},
-                        Ray{{0, 10, 0}, 8, all, false, nullptr, 0}, Ray{{0, 1, 0}, 100, all, false, "ground", 1.0f}}) {
+    for (const Ray r :
+         {Ray{{0, 10, 0}, 100, all, false, "crate", 8.5f}, Ray{{0, 10, 0}, 100, all, true, "cloud", 4.0f},
+          Ray{{0, 10, 0}, 100, ground, false, "ground", 10.0f}, Ray{{0, 10, 0}, 100, ground, true, "ground", 10.0f},
+          Ray{{0, 10, 0}, 100, Layers::GetMask({"Water"}), true, nullptr, 0},
+          Ray{{0, 10, 0}, 8, all, false, nullptr, 0}, Ray{{0, 1, 0}, 100, all, false, "ground", 1.0f}}) {
         SCOPED_TRACE(std::string("ray from y ") + std::to_string(r.origin.y) + " to " + (r.hits ? r.hits : "nothing"));
         RaycastHit hit;
         const bool any = Physics::Raycast(r.origin, {0, -3, 0}, r.length, r.mask, hit, r.triggers);

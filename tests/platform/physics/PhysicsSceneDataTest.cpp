@@ -83,7 +83,8 @@ TEST_F(PhysicsSceneData, CopiesTakeTheSettingsAndGetBodiesOfTheirOwn) {
     t.Frames(1, 0.02f);
     auto* lower = copy->FindChild("lower")->GetComponent<RigidBody>();
     auto* hinge = copy->FindChild("lower")->GetComponent<HingeJoint>();
-    EXPECT_EQ(hinge->ConnectedBody(), copy->FindChild("upper")->GetComponent<RigidBody>()) << "the reference follows the copy";
+    EXPECT_EQ(hinge->ConnectedBody(), copy->FindChild("upper")->GetComponent<RigidBody>())
+        << "the reference follows the copy";
     EXPECT_TRUE(hinge->IsBuilt());
     EXPECT_EQ(hinge->UpperLimit(), 60.0f);
     EXPECT_TRUE(lower->IsKinematic());

@@ -38,7 +38,9 @@ struct ForceCase {
     glm::vec3 input;
     glm::vec3 change;  // the velocity change over the step
 };
-void PrintTo(const ForceCase& c, std::ostream* out) { *out << "mode " << static_cast<int>(c.mode) << ", mass " << c.mass; }
+void PrintTo(const ForceCase& c, std::ostream* out) {
+    *out << "mode " << static_cast<int>(c.mode) << ", mass " << c.mass;
+}
 
 class ForceModes : public Bodies, public ::testing::WithParamInterface<ForceCase> {};
 

@@ -40,7 +40,8 @@ private:
 
 class TriggerDispatch : public ::testing::Test {
 protected:
-    Node* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size, bool trigger, Node* parent = nullptr) {
+    Node* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size, bool trigger,
+              Node* parent = nullptr) {
         Node* n = scene.CreateNode(name, parent);
         n->SetPosition(at);
         auto* box = n->AddComponent<BoxCollider>();
