@@ -37,8 +37,11 @@ struct RaycastHit;
 //   3. Bullet steps once by the fixed step;
 //   4. dynamic bodies write their pose to their nodes, then kinematic bodies
 //      follow nodes that moved with them;
-//   5. trigger contacts are found, each moving collider swept from its pose at
-//      the start of the step to its new one, and told to the components.
+//   5. trigger contacts are found and told to the components (order: see
+//      TriggerContacts). A contact needs a trigger on one side and a collider
+//      on a rigid body on one side, and the two layers must collide; each such
+//      collider is swept in a straight line from its pose at the start of the
+//      step to its new one, so a fast body cannot pass a thin trigger unseen.
 // Nothing touches the world while Bullet steps; removals take effect at once,
 // additions and shape changes at the next step or query.
 class PhysicsWorld final : public EngineSystem {

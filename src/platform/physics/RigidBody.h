@@ -12,8 +12,6 @@
 class btRigidBody;
 class btCompoundShape;
 class btEmptyShape;
-class btCollisionShape;
-class btDiscreteDynamicsWorld;
 class btTransform;
 class btVector3;
 class Collider;
@@ -21,11 +19,13 @@ class Collider;
 // A body the physics world moves: dynamic (forces, gravity, contacts) or
 // kinematic (moved by code; MovePosition/MoveRotation carry what rests on it).
 // Its shape is made of the solid colliders on its node and on child nodes
-// without a body of their own; the centre of mass is the node's origin.
-// Each step the world teleports it to its node when code moved the node (a
-// dynamic body: its local position or rotation changed; a kinematic body: its
-// world pose changed, a moving parent included) and, after the step, writes a
-// dynamic body's pose back to its node.
+// without a body of their own; the centre of mass is the node's origin, the
+// friction and bounciness are its first collider's, and it touches other
+// bodies by its node's layer.
+// Before each step a body whose node code has moved is teleported there: a
+// dynamic body when its own node was placed (a moving parent leaves it where
+// it is in the world), a kinematic body when its node or any parent moved.
+// After the step a dynamic body's pose is written to its node.
 class RigidBody : public Component {
 public:
     RigidBody();
