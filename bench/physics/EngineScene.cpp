@@ -27,7 +27,11 @@ public:
     void OnFixedUpdate() override {
         auto* body = GetNode()->GetComponent<RigidBody>();
         if (body->Position().z > DebrisLayout::CourseLength) GetNode()->SetPosition({0, DebrisLayout::HeroHeight, 0});
-        body->SetVelocity({0, 0, DebrisLayout::HeroSpeed});
+        // From the node, which a wrap to the start has already moved.
+        if (body->IsKinematic())
+            body->MovePosition(GetNode()->Position() + glm::vec3(0, 0, DebrisLayout::HeroSpeed * DebrisLayout::Step));
+        else
+            body->SetVelocity({0, 0, DebrisLayout::HeroSpeed});
         RaycastHit hit;
         Physics::Raycast(body->Position(), {0, -1, 0}, 400.0f, hit);
     }
@@ -64,7 +68,7 @@ void ApplyLayers(const nlohmann::json& settings) {
 
 }  // namespace
 
-EngineScene::EngineScene(bool withDebris) {
+EngineScene::EngineScene(bool withDebris, bool kinematicHero) {
     EngineConfig config;
     config.assetsDir = UPDRAFT_ASSETS_DIR;
     config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
@@ -93,7 +97,9 @@ EngineScene::EngineScene(bool withDebris) {
     Node* hero = scene.CreateNode("hero");
     hero->SetLayer(Layers::NameToLayer("Player"));
     hero->SetPosition({0, DebrisLayout::HeroHeight, 0});
-    hero->AddComponent<RigidBody>()->SetUseGravity(false);
+    auto* body = hero->AddComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetKinematic(kinematicHero);
     hero->AddComponent<HeroDriver>();
     Node* sensor = scene.CreateNode("sensor", hero);
     sensor->SetLayer(hero->Layer());

@@ -16,9 +16,9 @@ namespace {
 // its largest size by then.
 constexpr int SettleSteps = 2 * DebrisLayout::RelaunchEvery;
 
-template <class SceneType>
-void Measure(benchmark::State& state, bool withDebris) {
-    SceneType scene(withDebris);
+template <class SceneType, class... Options>
+void Measure(benchmark::State& state, Options... options) {
+    SceneType scene(options...);
     for (int i = 0; i < SettleSteps; ++i) scene.Step();
     const uint64_t before = AllocationCounter::Count();
     for (auto _ : state) scene.Step();
@@ -26,7 +26,8 @@ void Measure(benchmark::State& state, bool withDebris) {
     state.counters["allocs_per_step"] = static_cast<double>(AllocationCounter::Count() - before) / steps;
 }
 
-void EngineHeroThroughTriggers(benchmark::State& state) { Measure<EngineScene>(state, false); }
+// Argument 0: the hero flies by velocity; 1: it is kinematic and moved.
+void EngineHeroThroughTriggers(benchmark::State& state) { Measure<EngineScene>(state, false, state.range(0) == 1); }
 void EngineHeroAndDebris(benchmark::State& state) { Measure<EngineScene>(state, true); }
 void BareHeroAndDebris(benchmark::State& state) { Measure<BareScene>(state, true); }
 
@@ -77,7 +78,7 @@ void EngineFirstStepsAfterLoad(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineHeroThroughTriggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineHeroThroughTriggers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineHeroAndDebris)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareHeroAndDebris)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineOverBare)->Unit(benchmark::kMicrosecond);

@@ -50,7 +50,8 @@ public:
     void SetVelocity(const glm::vec3& velocity);
     glm::vec3 AngularVelocity() const;  // radians per second
     void SetAngularVelocity(const glm::vec3& velocity);
-    // The body's own pose (its node's after the last step).
+    // The body's own pose: its node's after the last step; a move of the node
+    // by code shows here only after the next step.
     glm::vec3 Position() const;
     glm::quat Rotation() const;
 
