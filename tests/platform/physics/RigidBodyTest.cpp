@@ -1,3 +1,4 @@
+#include <cmath>
 #include <ostream>
 
 #include <glm/gtc/quaternion.hpp>
@@ -131,6 +132,11 @@ TEST_F(Bodies, KinematicMoveCarriesABodyRestingOnItWhileTeleportingDoesNot) {
         else
             EXPECT_NEAR(carried, 0.0f, 0.15f);
         EXPECT_NEAR(crate->Position().y, start.y, 0.05f) << "still on the platform";
+        if (!move) continue;
+        const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+        deck->MoveRotation(turned);
+        Steps(1);
+        EXPECT_GT(std::abs(glm::dot(platform->Rotation(), turned)), 0.9999f) << "the node ends where the move did";
     }
 }
 
