@@ -54,9 +54,7 @@ void BM_LoadMainScene(benchmark::State& state) {
         registered = true;
     }
     const EngineConfig config = Config();
-    std::vector<std::string> layers;
-    for (const auto& l : config.settings["layers"]) layers.push_back(l.get<std::string>());
-    Layers::Configure(layers);
+    Layers::Configure(config.settings);
     for (auto _ : state) {
         Engine engine(config);
         engine.LoadScene(engine.AssetPath("scenes/main.json"));

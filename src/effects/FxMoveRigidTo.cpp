@@ -1,11 +1,6 @@
 #include "effects/FxMoveRigidTo.h"
 
-FxMoveRigidTo::BodyMover& FxMoveRigidTo::Mover() {
-    static BodyMover mover;
-    return mover;
-}
-
-void FxMoveRigidTo::SetBodyMover(BodyMover mover) { Mover() = std::move(mover); }
+#include "platform/physics/RigidBody.h"
 
 FxMoveRigidTo::FxMoveRigidTo(const glm::vec3& pos, float fxTime, bool _next) : Effect(fxTime, _next), toPos(pos) {}
 
@@ -17,6 +12,8 @@ void FxMoveRigidTo::Update() {
         fromPos = t->Position();
     }
     const glm::vec3 p = fromPos + (toPos - fromPos) * GetCoeff();
-    const BodyMover& mover = Mover();
-    if (!mover || !mover(*t, p)) t->SetPosition(p);
+    if (RigidBody* body = t->GetComponent<RigidBody>())
+        body->MovePosition(p);
+    else
+        t->SetPosition(p);
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include <glm/glm.hpp>
 
 #include "effects/Effect.h"
@@ -9,10 +7,6 @@
 // kinematic move. Without a body the node's world position is set.
 class FxMoveRigidTo : public Effect {
 public:
-    // Moves the body on a node to a world point; false when the node has none.
-    using BodyMover = std::function<bool(Node&, const glm::vec3&)>;
-    static void SetBodyMover(BodyMover mover);
-
     FxMoveRigidTo(const glm::vec3& pos, float fxTime, bool _next = false);
     void Update() override;
 
@@ -20,8 +14,6 @@ public:
     const glm::vec3& startPos() const { return fromPos; }
 
 private:
-    static BodyMover& Mover();
-
     bool first = true;
     glm::vec3 toPos;
     glm::vec3 fromPos{0.0f};

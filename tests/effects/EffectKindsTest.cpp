@@ -11,6 +11,8 @@
 #include "effects/FxMaterialColor.h"
 #include "effects/FxMove.h"
 #include "effects/FxMoveRigidTo.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "effects/FxMoveTo.h"
 #include "effects/FxOpacity.h"
 #include "effects/FxRotateQ.h"
@@ -137,28 +139,22 @@ TEST_F(EffectKinds, ASecondMoveToStartsWhereTheFirstEnded) {
     EXPECT_EQ(obj->LocalPosition(), glm::vec3(-5, 0, 4));
 }
 
-TEST_F(EffectKinds, MoveRigidToUsesTheBodyMoverAndFallsBackToTheWorldPosition) {
-    std::vector<glm::vec3> bodyMoves;
-    bool hasBody = true;
-    FxMoveRigidTo::SetBodyMover([&](Node& n, const glm::vec3& p) {
-        EXPECT_EQ(&n, obj);
-        if (!hasBody) return false;
-        bodyMoves.push_back(p);
-        return true;
-    });
+TEST_F(EffectKinds, MoveRigidToCarriesAKinematicBodyAndFallsBackToTheWorldPosition) {
+    auto* body = obj->AddComponent<RigidBody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    obj->AddComponent<BoxCollider>();
     obj->SetLocalPosition({1, 1, 1});
     proc->AddEffect(std::make_unique<FxMoveRigidTo>(glm::vec3(3, 1, 1), 0.2f));
     RunOut();
-    ASSERT_FALSE(bodyMoves.empty());
-    EXPECT_EQ(bodyMoves.front(), glm::vec3(1, 1, 1));
-    EXPECT_EQ(bodyMoves.back(), glm::vec3(3, 1, 1));
-    EXPECT_EQ(obj->Position(), glm::vec3(1, 1, 1)) << "the body, not the node, is moved";
+    t.Frames(2, Dt);  // the last move lands with the next physics step
+    EXPECT_NEAR(glm::distance(obj->Position(), glm::vec3(3, 1, 1)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(body->Position(), glm::vec3(3, 1, 1)), 0.0f, 1e-4f);
 
-    hasBody = false;
-    proc->AddEffect(std::make_unique<FxMoveRigidTo>(glm::vec3(0, 7, 0), 0.2f));
-    RunOut();
-    EXPECT_EQ(obj->Position(), glm::vec3(0, 7, 0));
-    FxMoveRigidTo::SetBodyMover(nullptr);
+    Node* plain = t.scene().CreateNode("plain");
+    EffectProc::GetProc(plain)->AddEffect(std::make_unique<FxMoveRigidTo>(glm::vec3(0, 7, 0), 0.2f));
+    t.Frames(20, Dt);
+    EXPECT_EQ(plain->Position(), glm::vec3(0, 7, 0));
 }
 
 TEST_F(EffectKinds, ScoreCountsInBothDirections) {

@@ -42,9 +42,7 @@ void TestEngine::Restart() {
     config.dataDir = m_dataDir;
     config.fixedStep = m_fixedStep;
     config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
-    std::vector<std::string> layers;
-    for (const auto& l : config.settings["layers"]) layers.push_back(l.get<std::string>());
-    Layers::Configure(layers);
+    Layers::Configure(config.settings);
     DebugLog::Clear();
     EventRecorder::Clear();
     m_engine = std::make_unique<Engine>(config);

@@ -43,18 +43,6 @@ std::string DefaultDataDir() {
     return dir;
 }
 
-void ApplyLayerSettings(const nlohmann::json& settings) {
-    std::vector<std::string> names;
-    if (settings.contains("layers"))
-        for (const auto& l : settings["layers"]) names.push_back(l.get<std::string>());
-    if (names.empty()) names = {"Default"};
-    Layers::Configure(names);
-    if (settings.contains("collisionOff"))
-        for (const auto& pair : settings["collisionOff"])
-            Layers::SetCollides(Layers::NameToLayer(pair[0].get<std::string>()),
-                                Layers::NameToLayer(pair[1].get<std::string>()), false);
-}
-
 }  // namespace
 
 int App::Run(int argc, char** argv, const GameHooks& hooks) {
@@ -98,7 +86,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     const std::string settingsFile = config.assetsDir + "/settings/project.json";
     try {
         config.settings = ParseJsonFile(settingsFile);
-        ApplyLayerSettings(config.settings);
+        Layers::Configure(config.settings);
     } catch (const DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 3;

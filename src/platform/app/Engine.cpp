@@ -26,6 +26,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     for (EngineSystem* s : m_systems) s->BeforeSceneUnload();
     m_scene.reset();
+    m_systems.clear();
+    while (!m_ownedSystems.empty()) m_ownedSystems.pop_back();
     if (g_engine == this) g_engine = nullptr;
 }
 
@@ -45,6 +47,13 @@ void Engine::AddSystem(EngineSystem* system) {
 }
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(m_systems, system); }
+
+EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    m_ownedSystems.push_back(std::move(system));
+    AddSystem(raw);
+    return raw;
+}
 
 void Engine::LoadScene(const std::string& file) {
     SceneLoader loader(m_templates);

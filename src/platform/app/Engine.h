@@ -63,6 +63,8 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Adds a system the engine owns; owned systems go after the scene.
+    EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
 
     // Loads a scene file and wakes its components. Throws DataError.
     void LoadScene(const std::string& file);
@@ -93,6 +95,7 @@ private:
     TemplateStore m_templates;
     std::unique_ptr<Scene> m_scene;
     std::vector<EngineSystem*> m_systems;
+    std::vector<std::unique_ptr<EngineSystem>> m_ownedSystems;
     std::function<void()> m_inputPump;
     std::string m_sceneFile;
     bool m_reloadRequested = false;

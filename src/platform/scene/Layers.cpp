@@ -1,5 +1,9 @@
 #include "platform/scene/Layers.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/DataError.h"
+
 std::array<std::string, Layers::Count>& Layers::Names() {
     static std::array<std::string, Count> names = [] {
         std::array<std::string, Count> n;
@@ -63,4 +67,19 @@ void Layers::SetCollides(int a, int b, bool collide) {
 bool Layers::Collides(int a, int b) {
     if (a < 0 || b < 0 || a >= Count || b >= Count) return false;
     return (Matrix()[a] >> b) & 1u;
+}
+
+void Layers::Configure(const nlohmann::json& settings) {
+    std::vector<std::string> names;
+    if (settings.contains("layers"))
+        for (const auto& l : settings["layers"]) names.push_back(l.get<std::string>());
+    if (names.empty()) names = {"Default"};
+    Configure(names);
+    if (!settings.contains("collisionOff")) return;
+    for (const auto& pair : settings["collisionOff"]) {
+        const int a = NameToLayer(pair.at(0).get<std::string>());
+        const int b = NameToLayer(pair.at(1).get<std::string>());
+        if (a < 0 || b < 0) throw DataError("collisionOff names a layer that is not in \"layers\": " + pair.dump());
+        SetCollides(a, b, false);
+    }
 }

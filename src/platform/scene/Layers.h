@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 // Named layers (up to 32) and which layers collide with which. Set once from
 // the project settings.
 class Layers {
@@ -11,6 +13,8 @@ public:
     static constexpr int Count = 32;
 
     static void Configure(const std::vector<std::string>& names);
+    // "layers": [names...] and "collisionOff": [[a, b], ...] of the project settings.
+    static void Configure(const nlohmann::json& settings);
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);
     static const std::string& LayerToName(int layer);

@@ -38,6 +38,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 void Node::AttachChild(std::unique_ptr<Node> child, int index) {
     child->m_parent = this;
+    child->TouchTransform();
     child->SetSceneRecursive(m_scene);
     Node* raw = child.get();
     if (index < 0 || index >= static_cast<int>(m_children.size()))
@@ -59,6 +60,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
+    owned->TouchTransform();
     return owned;
 }
 
@@ -80,6 +82,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     m_keepOnReload = false;
     Scene* oldScene = m_scene;
     self->m_parent = parent;
+    TouchTransform();
     self->SetSceneRecursive(parent->m_scene);
     parent->m_children.push_back(std::move(self));
     if (keepWorld) {
@@ -88,6 +91,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         const glm::vec3 ps = m_parent->LossyScale();
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
         m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        TouchTransform();
     }
     if (m_scene) m_scene->RefreshActive(this);
     else if (oldScene) oldScene->RefreshActive(this);
@@ -159,10 +163,18 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
 
 void Node::SetPosition(const glm::vec3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    TouchTransform();
 }
 
 void Node::SetRotation(const glm::quat& world) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * world) : glm::normalize(world);
+    TouchTransform();
+}
+
+bool Node::TransformChangedSince(uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->m_parent)
+        if (n->m_transformStamp > stamp) return true;
+    return false;
 }
 
 Component* Node::AddComponent(std::unique_ptr<Component> c) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,9 +59,18 @@ public:
     const glm::vec3& LocalPosition() const { return m_localPosition; }
     const glm::quat& LocalRotation() const { return m_localRotation; }
     const glm::vec3& LocalScale() const { return m_localScale; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        TouchTransform();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        m_localRotation = glm::normalize(q);
+        TouchTransform();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        TouchTransform();
+    }
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;
@@ -73,6 +83,12 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // Stamp of the last change to the local transform or the parent, from one
+    // counter all nodes share: whether a node or a parent moved since stamp S
+    // is then a walk of integer compares (physics asks it every step).
+    uint64_t TransformStamp() const { return m_transformStamp; }
+    static uint64_t LatestTransformStamp() { return _transformStamps; }
+    bool TransformChangedSince(uint64_t stamp) const;
 
     // Components, in the order they were added.
     size_t ComponentCount() const { return m_components.size(); }
@@ -119,6 +135,7 @@ private:
     void AttachChild(std::unique_ptr<Node> child, int index = -1);
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* scene);
+    void TouchTransform() { m_transformStamp = ++_transformStamps; }
 
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -133,4 +150,6 @@ private:
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1, 0, 0, 0};
     glm::vec3 m_localScale{1.0f};
+    uint64_t m_transformStamp = 0;
+    inline static uint64_t _transformStamps = 0;
 };

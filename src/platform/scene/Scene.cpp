@@ -33,6 +33,7 @@ void Scene::Adopt(std::vector<std::unique_ptr<Node>> nodes) {
     for (auto& n : nodes) {
         n->m_activeInHierarchy = false;
         n->m_parent = m_root.get();
+        n->TouchTransform();
         n->SetSceneRecursive(this);
         added.push_back(n.get());
         m_root->m_children.push_back(std::move(n));

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshShapeCache.h"
+
+// The mesh of the node's MeshFilter: its convex hull, or its triangles (for
+// terrain). Triangles need a static collider; on a rigid body, or with
+// `m_convex`, the hull is used. Without a mesh the collider stays out of the world.
+class MeshCollider : public Collider {
+public:
+    MeshCollider() = default;
+    MeshCollider(const MeshCollider& other);  // the settings, not the shape data
+
+    bool Convex() const { return m_convex; }
+
+    static void RegisterType();
+
+protected:
+    std::unique_ptr<btCollisionShape> MakeShape() override;
+    void ApplyScale(btCollisionShape& shape, const glm::vec3& scale) override;
+    bool ShapeFollowsBody() const override { return !m_convex; }
+
+private:
+    bool m_convex = false;
+    std::shared_ptr<const MeshShapeCache::Hull> m_hull;
+    std::shared_ptr<MeshShapeCache::Triangles> m_triangles;
+};
