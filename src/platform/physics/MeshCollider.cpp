@@ -37,3 +37,9 @@ void MeshCollider::RegisterType() {
         .Register<MeshCollider, Collider>("MeshCollider")
         .Field("m_convex", &MeshCollider::m_convex);
 }
+
+void MeshCollider::SetConvex(bool convex) {
+    if (m_convex == convex) return;
+    m_convex = convex;
+    ShapeChanged();
+}

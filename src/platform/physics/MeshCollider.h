@@ -13,6 +13,7 @@ public:
     MeshCollider(const MeshCollider& other);  // the settings, not the shape data
 
     bool Convex() const { return m_convex; }
+    void SetConvex(bool convex);
 
     static void RegisterType();
 

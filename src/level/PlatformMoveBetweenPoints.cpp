@@ -1,0 +1,154 @@
+#include "level/PlatformMoveBetweenPoints.h"
+
+#include "platform/app/DebugLog.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Random.h"
+#include "platform/math/MathUtil.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/TypeBuilder.h"
+
+void PlatformMoveBetweenPoints::SetTime() {
+    m_currentMoveTime = m_useRandom ? Random::Range(m_minTime, m_maxTime) : m_moveTime;
+}
+
+void PlatformMoveBetweenPoints::OnStart() {
+    m_movePositions.clear();
+    for (const auto& p : m_movePoints) m_movePositions.push_back(p ? p->Position() : glm::vec3(0.0f));
+    if (Count() < 2) {
+        DebugLog::Write("moving platform " + GetNode()->Path() + ": needs two way points or more");
+        return;
+    }
+    if (m_startPoint < 0 || m_startPoint > Count() - 2) {
+        DebugLog::Write("moving platform " + GetNode()->Path() + ": start point " + std::to_string(m_startPoint) +
+                        " is not one of 0 to " + std::to_string(Count() - 2) + "; starting at 0");
+        m_startPoint = 0;
+    }
+    m_currentPoint = m_movePositions[m_startPoint];
+    m_targetPos = m_movePositions[m_startPoint + 1];
+    m_targetPoint = m_startPoint + 1;
+    SetTime();
+}
+
+void PlatformMoveBetweenPoints::NextPoint() {
+    const int ti = m_targetPoint;
+    m_offset = 0.0f;
+    m_currentPoint = m_movePositions[ti];
+    if (ti < Count() - 1) {
+        m_targetPos = m_movePositions[ti + 1];
+        m_targetPoint = ti + 1;
+        m_moveForward = true;
+    }
+    SetTime();
+}
+
+void PlatformMoveBetweenPoints::PreviousPoint() {
+    const int ti = m_targetPoint;
+    m_offset = 1.0f;
+    m_currentPoint = m_movePositions[ti - 1];
+    m_targetPos = m_movePositions[ti];
+    m_targetPoint = ti - 1;
+    m_moveForward = false;
+    SetTime();
+}
+
+void PlatformMoveBetweenPoints::ToFirstPoint() {
+    const int ti = m_targetPoint;
+    m_offset = 0.0f;
+    m_currentPoint = m_movePositions[ti];
+    m_targetPos = m_movePositions[0];
+    m_targetPoint = 0;
+    m_moveForward = true;
+    SetTime();
+}
+
+void PlatformMoveBetweenPoints::FromFirstPoint() {
+    m_offset = 0.0f;
+    m_currentPoint = m_movePositions[0];
+    m_targetPos = m_movePositions[1];
+    m_targetPoint = 1;
+    m_moveForward = true;
+    SetTime();
+}
+
+void PlatformMoveBetweenPoints::PingPongStep(bool byStep, float step) {
+    bool changed = false;
+    if (m_moveForward && m_isWorking) {
+        m_offset += step;
+        if (m_offset > 1.0f) {
+            if (m_targetPoint < Count() - 1)
+                NextPoint();
+            else
+                PreviousPoint();
+            changed = true;
+        }
+    }
+    if (byStep && changed) {
+        m_isWorking = false;
+        return;  // the segment is done: wait to be switched on again
+    }
+    if (!m_moveForward && m_isWorking) {
+        m_offset -= step;
+        if (m_offset < 0.0f) {
+            if (m_targetPoint <= 0)
+                NextPoint();
+            else
+                PreviousPoint();
+            if (byStep) m_isWorking = false;
+        }
+    }
+}
+
+void PlatformMoveBetweenPoints::OnFixedUpdate() {
+    if (Count() < 2 || m_currentMoveTime <= 0.0f) return;
+    const float step = Engine::Get().GetClock().FixedDeltaTime() / m_currentMoveTime;
+    switch (LoopMode) {
+        case Loop::None:
+            m_offset += step;
+            if (m_offset > 1.0f) NextPoint();
+            break;
+        case Loop::PingPong: PingPongStep(false, step); break;
+        case Loop::PingPongByStep: PingPongStep(true, step); break;
+        case Loop::Circle:
+            if (m_isWorking) {
+                m_offset += step;
+                if (m_offset > 1.0f) {
+                    if (m_targetPoint < Count() - 1)
+                        NextPoint();
+                    else
+                        ToFirstPoint();
+                }
+            }
+            break;
+        case Loop::Repeat:
+            if (m_isWorking) {
+                m_offset += step;
+                if (m_offset > 1.0f) {
+                    if (m_targetPoint < Count() - 1)
+                        NextPoint();
+                    else
+                        FromFirstPoint();
+                }
+            }
+            break;
+    }
+    if (!m_isWorking) return;
+    x = Math::Lerp(m_currentPoint.x, m_targetPos.x, m_offset);
+    y = Math::Lerp(m_currentPoint.y, m_targetPos.y, m_offset);
+    z = Math::Lerp(m_currentPoint.z, m_targetPos.z, m_offset);
+    if (RigidBody* body = m_movedRigidbogy.Get()) body->MovePosition({x, y, z});
+}
+
+void PlatformMoveBetweenPoints::RegisterType() {
+    TypeRegistry::Instance()
+        .Register<PlatformMoveBetweenPoints>("PlatformMoveBetweenPoints")
+        .Field("m_movedRigidbogy", &PlatformMoveBetweenPoints::m_movedRigidbogy)
+        .Field("m_movePoints", &PlatformMoveBetweenPoints::m_movePoints)
+        .Enum("LoopMode", &PlatformMoveBetweenPoints::LoopMode,
+              {{"None", 0}, {"PingPong", 1}, {"Circle", 2}, {"Repeat", 3}, {"PingPongByStep", 4}})
+        .Field("m_isWorking", &PlatformMoveBetweenPoints::m_isWorking)
+        .Field("m_startPoint", &PlatformMoveBetweenPoints::m_startPoint)
+        .Field("m_moveTime", &PlatformMoveBetweenPoints::m_moveTime)
+        .Field("m_useRandom", &PlatformMoveBetweenPoints::m_useRandom)
+        .Field("m_minTime", &PlatformMoveBetweenPoints::m_minTime)
+        .Field("m_maxTime", &PlatformMoveBetweenPoints::m_maxTime);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.h"
+
+class Node;
+class RigidBody;
+
+// Moves a platform's body along way points, one straight segment at a time
+// at constant speed, in one of five loop modes. The body moves through the
+// physics engine, so what rests on it rides along.
+class PlatformMoveBetweenPoints : public Component {
+public:
+    enum class Loop : int { None = 0, PingPong = 1, Circle = 2, Repeat = 3, PingPongByStep = 4 };
+
+    Ref<RigidBody> m_movedRigidbogy;
+    std::vector<Ref<Node>> m_movePoints;
+    Loop LoopMode = Loop::None;
+    bool m_isWorking = true;
+    int m_startPoint = 0;
+    float m_offset = 0.0f;
+    std::vector<glm::vec3> m_movePositions;
+    glm::vec3 m_targetPos{0.0f};
+    glm::vec3 m_currentPoint{0.0f};
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int m_targetPoint = 1;
+    bool m_moveForward = true;
+    float m_moveTime = 5.0f;
+    bool m_useRandom = false;
+    float m_minTime = 3.0f;
+    float m_maxTime = 6.0f;
+    float m_currentMoveTime = 5.0f;
+
+    void OnStart() override;
+    void OnFixedUpdate() override;
+    static void RegisterType();
+
+private:
+    void SetTime();
+    void NextPoint();
+    void PreviousPoint();
+    void ToFirstPoint();
+    void FromFirstPoint();
+    void PingPongStep(bool byStep, float step);
+    int Count() const { return static_cast<int>(m_movePositions.size()); }
+};
