@@ -1,19 +1,47 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/PoseRig.h"
 #include "platform/input/TouchSurface.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/SpeedLines.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiControl.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiRect.h"
 
 void RegisterPlatformTypes() {
     TouchSurface::RegisterType();
     Animator::RegisterType();
+    PoseRig::RegisterType();
+    Camera::RegisterType();
+    Light::RegisterType();
+    MeshFilter::RegisterType();
+    MeshRenderer::RegisterType();
+    ParticleEmitter::RegisterType();
+    TrailRenderer::RegisterType();
+    SpeedLines::RegisterType();
     SkyRenderer::RegisterType();
     SpriteRenderer::RegisterType();
+    Canvas::RegisterType();
+    UiRect::RegisterType();
     UiGraphic::RegisterType();
     Image::RegisterType();
     TextLabel::RegisterType();
+    UiControl::RegisterType();
+    Button::RegisterType();
+    Toggle::RegisterType();
+    Slider::RegisterType();
 }
