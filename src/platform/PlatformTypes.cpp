@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/TouchSurface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -26,6 +27,7 @@ void RegisterPlatformTypes() {
     TouchSurface::RegisterType();
     Animator::RegisterType();
     PoseRig::RegisterType();
+    AudioSource::RegisterType();
     Camera::RegisterType();
     Light::RegisterType();
     MeshFilter::RegisterType();

@@ -7,7 +7,8 @@
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other),
       m_material(other.m_material ? std::make_shared<Material>(*other.m_material) : nullptr),
-      m_receiveFog(other.m_receiveFog) {}
+      m_receiveFog(other.m_receiveFog),
+      m_doubleSided(other.m_doubleSided) {}
 
 Material* MeshRenderer::GetMaterial() {
     if (!m_material) m_material = std::make_shared<Material>();
@@ -22,5 +23,6 @@ void MeshRenderer::RegisterType() {
     TypeRegistry::Instance()
         .Register<MeshRenderer>("MeshRenderer")
         .Field("m_material", &MeshRenderer::m_material)
-        .Field("m_receiveFog", &MeshRenderer::m_receiveFog);
+        .Field("m_receiveFog", &MeshRenderer::m_receiveFog)
+        .Field("m_doubleSided", &MeshRenderer::m_doubleSided);
 }

@@ -12,6 +12,7 @@ public:
 
     MaterialHandle m_material;
     bool m_receiveFog = true;
+    bool m_doubleSided = false;  // thin open surfaces (a canopy) show both sides
 
     // The material, made on first use so a colour can be set at run time.
     Material* GetMaterial();

@@ -166,5 +166,6 @@ void ParticleEmitter::RegisterType() {
         .Method("Stop", &ParticleEmitter::Stop)
         .Method("Clear", &ParticleEmitter::Clear)
         .Method("Emit", &ParticleEmitter::Emit)
+        .Method("SetEmitting", &ParticleEmitter::SetEmitting)
         .Method("SetStartLifetime", &ParticleEmitter::SetStartLifetime);
 }

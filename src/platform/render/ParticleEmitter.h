@@ -53,6 +53,7 @@ public:
     void Stop();   // emits no more; the living particles play out
     void Clear();  // removes the living particles
     void Emit(int count);
+    void SetEmitting(bool on) { on ? Play() : Stop(); }
     bool IsPlaying() const { return m_playing; }
     bool IsAlive() const { return m_playing || !m_particles.empty(); }
     float startLifetime() const { return m_startLifetime; }

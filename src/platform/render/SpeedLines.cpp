@@ -1,5 +1,6 @@
 #include "platform/render/SpeedLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -34,7 +35,9 @@ void SpeedLines::Respawn(Streak& s, bool anywhere) {
 
 void SpeedLines::Simulate(float dt) {
     if (dt <= 0.0f) return;
-    m_intensity = m_fadeTime > 0.0f ? Math::Clamp01(m_intensity + dt / m_fadeTime) : 1.0f;
+    const float target = m_shown ? 1.0f : 0.0f;
+    const float step = m_fadeTime > 0.0f ? dt / m_fadeTime : 1.0f;
+    m_intensity = m_intensity < target ? std::min(m_intensity + step, target) : std::max(m_intensity - step, target);
     for (Streak& s : m_streaks) {
         s.z -= m_speed * dt;
         if (s.z + s.length < 0.0f) Respawn(s, false);
@@ -76,5 +79,7 @@ void SpeedLines::RegisterType() {
         .Field("m_width", &SpeedLines::m_width)
         .Field("m_speed", &SpeedLines::m_speed)
         .Field("m_depth", &SpeedLines::m_depth)
-        .Field("m_fadeTime", &SpeedLines::m_fadeTime);
+        .Field("m_fadeTime", &SpeedLines::m_fadeTime)
+        .Field("m_shown", &SpeedLines::m_shown)
+        .Method("SetShown", &SpeedLines::SetShown);
 }

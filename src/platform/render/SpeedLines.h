@@ -8,9 +8,9 @@
 #include "platform/render/FxVertex.h"
 #include "platform/scene/Component.h"
 
-// Streaks rushing past the view while the object is active: they run along
-// the main camera's forward axis, between an inner and an outer radius around
-// it, and fade in when the object turns on.
+// Streaks rushing past the view while shown: they run along the main
+// camera's forward axis, between an inner and an outer radius around it, and
+// fade in when shown (or when the object turns on) and out when hidden.
 class SpeedLines : public Component {
 public:
     struct Streak {
@@ -28,8 +28,10 @@ public:
     float m_width = 0.05f;
     float m_speed = 60.0f;   // world units per second towards the view
     float m_depth = 40.0f;   // streaks start this far ahead
-    float m_fadeTime = 0.3f; // seconds to fade in
+    float m_fadeTime = 0.3f; // seconds to fade in or out
+    bool m_shown = true;
 
+    void SetShown(bool on) { m_shown = on; }
     float Intensity() const { return m_intensity; }
     const std::vector<Streak>& Streaks() const { return m_streaks; }
     void Simulate(float dt);

@@ -17,5 +17,8 @@ public:
 
     Material* GetMaterial() const { return m_material.get(); }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void RegisterType();
 };

@@ -1,0 +1,128 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/EnabledList.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiControl.h"
+#include "platform/ui/UiRect.h"
+
+UiRenderer::~UiRenderer() {
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_fontTexture) glDeleteTextures(1, &m_fontTexture);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    if (!m_program.Build(Shaders::UiVertex, Shaders::UiFragment, "ui")) {
+        error = m_program.Error();
+        return false;
+    }
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    m_font = Font::Default();
+    if (m_font) m_fontTexture = GlTextureCache::MakeAlpha(m_font->Atlas().data(), m_font->AtlasSize(), m_font->AtlasSize());
+    m_vertices.reserve(4096);
+    m_glyphs.reserve(256);
+    return true;
+}
+
+void UiRenderer::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
+                         const glm::vec4& color, GLuint texture, int mode) {
+    if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().mode != mode)
+        m_batches.push_back({texture, mode, static_cast<GLint>(m_vertices.size()), 0});
+    const Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
+    const Vertex c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+    for (const Vertex& v : {a, b, c, a, c, d}) m_vertices.push_back(v);
+    m_batches.back().count += 6;
+}
+
+void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const UiRect* rect = node.GetComponent<UiRect>()) {
+        const UiControl* control = node.GetComponent<UiControl>();
+        const float tint = control ? control->Tint() : 1.0f;
+        for (size_t i = 0; i < node.ComponentCount(); ++i) {
+            const Component* c = node.ComponentAt(i);
+            if (!c->IsEnabled()) continue;
+            if (const auto* img = dynamic_cast<const Image*>(c)) {
+                const UiRect::Box box = rect->ScreenBox(screen);
+                glm::vec4 color = img->m_color;
+                color = glm::vec4(glm::vec3(color) * tint, color.w);
+                if (color.w <= 0.0f || img->m_fillAmount <= 0.0f) continue;
+                glm::vec2 uvMin(0.0f), uvMax(1.0f);
+                const Sprite& s = img->m_sprite;
+                if (s.IsSet() && s.texture->width > 0 && s.texture->height > 0) {
+                    const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+                    uvMin = {s.rect.x / tw, 1.0f - (s.rect.y + s.rect.w) / th};
+                    uvMax = {(s.rect.x + s.rect.z) / tw, 1.0f - s.rect.y / th};
+                }
+                glm::vec2 max = box.max;
+                const float fill = std::min(img->m_fillAmount, 1.0f);
+                max.x = box.min.x + (box.max.x - box.min.x) * fill;
+                uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
+                AddQuad(box.min, max, uvMin, uvMax, color, s.IsSet() ? textures.Get(s.texture) : textures.White(), 0);
+            } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
+                if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
+                const UiRect::Box box = rect->ScreenBox(screen);
+                const Canvas* canvas = rect->FindCanvas();
+                const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+                m_glyphs.clear();
+                m_font->Layout(label->m_text, label->m_fontSize * k, static_cast<Font::Align>(label->m_align), box.min,
+                               box.max, m_glyphs);
+                const glm::vec4 color(glm::vec3(label->m_color) * tint, label->m_color.w);
+                for (const Font::Quad& q : m_glyphs) AddQuad(q.min, q.max, q.uvMin, q.uvMax, color, m_fontTexture, 1);
+            }
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures);
+}
+
+void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures) {
+    m_vertices.clear();
+    m_batches.clear();
+    m_canvases.assign(EnabledList<Canvas>::All().begin(), EnabledList<Canvas>::All().end());
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    for (const Canvas* c : m_canvases) DrawNode(*c->GetNode(), screen, textures);
+    if (m_vertices.empty()) return;
+
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const size_t bytes = m_vertices.size() * sizeof(Vertex);
+    if (bytes > m_capacity) {
+        m_capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
+    m_program.Use();
+    glUniform2f(m_program.Uniform("uScreen"), screen.x, screen.y);
+    glUniform1i(m_program.Uniform("uTexture"), 0);
+    const GLint modeLoc = m_program.Uniform("uMode");
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : m_batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(modeLoc, b.mode);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glBindVertexArray(0);
+}

@@ -1,0 +1,75 @@
+#include "platform/window/AppWindow.h"
+
+#include <SDL.h>
+
+AppWindow::~AppWindow() { Close(); }
+
+bool AppWindow::Open(const Options& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!m_window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    // Adaptive vsync where there is one, else plain vsync; the loop caps the rate too.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+void AppWindow::Close() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    m_window = nullptr;
+}
+
+void AppWindow::ToggleFullscreen() {
+    if (!m_window) return;
+    SDL_SetWindowFullscreen(m_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool AppWindow::IsFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+glm::ivec2 AppWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (m_window) SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 AppWindow::PixelScale() const {
+    int ww = 0, wh = 0;
+    if (!m_window) return glm::vec2(1.0f);
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 d = DrawableSize();
+    return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
+            wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
+}
+
+void AppWindow::Swap() {
+    if (m_window) SDL_GL_SwapWindow(m_window);
+}
