@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+#include "support/TestEngine.h"
+
+TEST(Canvas, ScalesWithTheScreenBetweenWidthAndHeight) {
+    const struct {
+        glm::vec2 screen;
+        float match;
+        float scale;
+    } cases[] = {
+        {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f}, {{640, 720}, 0.0f, 0.5f},
+        {{640, 720}, 1.0f, 1.0f},   {{640, 1440}, 0.5f, 1.0f},  // half as wide, twice as high
+    };
+    Canvas c;
+    c.m_referenceResolution = {1280, 720};
+    for (const auto& k : cases) {
+        c.m_matchWidthOrHeight = k.match;
+        EXPECT_NEAR(c.ScaleFactor(k.screen), k.scale, 1e-5f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+    }
+}
+
+namespace {
+
+struct RectFixture : ::testing::Test {
+    RectFixture() {
+        canvasNode = t.scene().CreateNode("Canvas");
+        canvasNode->AddComponent<Canvas>()->m_referenceResolution = {1000, 500};
+        panelNode = t.scene().CreateNode("Panel", canvasNode);
+        panel = panelNode->AddComponent<UiRect>();
+        panel->m_anchorMin = {0, 0};
+        panel->m_anchorMax = {1, 1};
+        panel->m_sizeDelta = {-100, -100};  // 50 in from each side
+        rect = t.scene().CreateNode("Rect", panelNode)->AddComponent<UiRect>();
+    }
+    TestEngine t{false};
+    Node* canvasNode;
+    Node* panelNode;
+    UiRect* panel;
+    UiRect* rect;
+    const glm::vec2 screen{2000, 1000};  // twice the reference
+};
+
+}  // namespace
+
+TEST_F(RectFixture, AnchorsPivotSizeAndPositionPlaceItInItsParent) {
+    const struct {
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        glm::vec2 min, max;  // canvas units
+    } cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {450, 230}, {550, 270}},
+        {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 40}, {60, 70}, {160, 110}},
+        {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}, {840, 400}, {940, 440}},
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {50, 420}, {950, 450}},  // stretched along the top
+    };
+    for (const auto& c : cases) {
+        rect->m_anchorMin = c.anchorMin;
+        rect->m_anchorMax = c.anchorMax;
+        rect->m_pivot = c.pivot;
+        rect->m_anchoredPosition = c.position;
+        rect->m_sizeDelta = c.size;
+        const UiRect::Box b = rect->CanvasBox(screen);
+        EXPECT_NEAR(glm::distance(b.min, c.min), 0.0f, 1e-3f) << b.min.x << ", " << b.min.y;
+        EXPECT_NEAR(glm::distance(b.max, c.max), 0.0f, 1e-3f) << b.max.x << ", " << b.max.y;
+    }
+}
+
+TEST_F(RectFixture, ScreenBoxesAreInPixelsFromTheTopLeft) {
+    rect->m_anchorMin = rect->m_anchorMax = rect->m_pivot = {0, 0};
+    rect->m_sizeDelta = {100, 40};
+    const UiRect::Box s = rect->ScreenBox(screen);  // canvas (50, 50)-(150, 90) at scale 2
+    EXPECT_NEAR(glm::distance(s.min, glm::vec2(100, 1000 - 180)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(s.max, glm::vec2(300, 1000 - 100)), 0.0f, 1e-3f);
+}
+
+TEST_F(RectFixture, TheNodesScaleGrowsItAboutThePivot) {
+    rect->m_sizeDelta = {100, 100};
+    rect->GetNode()->SetLocalScale(glm::vec3(2.0f));
+    const UiRect::Box b = rect->CanvasBox(screen);
+    EXPECT_NEAR(b.Size().x, 200.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(b.Centre(), glm::vec2(500, 250)), 0.0f, 1e-3f);
+}
+
+TEST_F(RectFixture, ItsWorldPositionIsInFrontOfTheCameraUnderItsCentre) {
+    Screen::SetSize(2000, 1000);
+    Node* camNode = t.scene().CreateNode("Camera");
+    camNode->SetPosition({0, 3, -10});
+    Camera* cam = camNode->AddComponent<Camera>();
+    rect->m_anchoredPosition = {200, 100};
+    const glm::vec3 world = rect->WorldPosition();
+    const glm::vec3 back = cam->WorldToScreenPoint(world, screen);
+    const UiRect::Box s = rect->ScreenBox(screen);
+    EXPECT_NEAR(back.z, canvasNode->GetComponent<Canvas>()->m_planeDistance, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec2(back), s.Centre()), 0.0f, 0.05f);
+}
