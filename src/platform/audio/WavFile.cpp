@@ -1,5 +1,6 @@
 #include "platform/audio/WavFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,7 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
         return false;
     }
     int bits = 0;
+    int format = 0;
     bool haveFormat = false;
     size_t pos = 12;
     while (pos + 8 <= b.size()) {
@@ -53,7 +55,9 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
         // A streamed writer may leave the data size unset; take what is there.
         const size_t avail = std::min<size_t>(size, b.size() - pos - 8);
         if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && avail >= 16) {
-            if (U16(body) != 1) {
+            format = U16(body);
+            if (format == 0xfffe && avail >= 26) format = U16(body + 24);  // extensible: the sub-format's code
+            if (format != 1 && format != 3) {
                 error = "only PCM sound is read";
                 return false;
             }
@@ -62,12 +66,21 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
             bits = U16(body + 14);
             haveFormat = true;
         } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
-            if (!haveFormat || (bits != 16 && bits != 8)) {
-                error = "expected 8 or 16-bit PCM before the data";
+            const bool floats = format == 3 && bits == 32;
+            if (!haveFormat || (!floats && bits != 16 && bits != 8)) {
+                error = "expected 8 or 16-bit PCM or 32-bit float samples before the data";
                 return false;
             }
             samples.clear();
-            if (bits == 16) {
+            if (floats) {
+                samples.resize(avail / 4);
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    const uint32_t u = U32(body + i * 4);
+                    float f;
+                    std::memcpy(&f, &u, 4);
+                    samples[i] = static_cast<int16_t>(std::clamp(f, -1.0f, 1.0f) * 32767.0f);
+                }
+            } else if (bits == 16) {
                 samples.resize(avail / 2);
                 for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(U16(body + i * 2));
             } else {

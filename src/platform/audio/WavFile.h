@@ -13,6 +13,6 @@ struct WavFile {
     // False with the reason when the file is missing or not 16-bit PCM.
     bool Read(const std::string& path, std::string& error);
     bool Write(const std::string& path) const;
-    // 8-bit and 16-bit PCM from memory (the wave-file output of the sound device writes either).
+    // 8 or 16-bit PCM, or 32-bit float samples (as the sound device's wave-file output may write), from memory.
     bool Parse(const std::vector<uint8_t>& bytes, std::string& error);
 };
