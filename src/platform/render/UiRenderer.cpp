@@ -1,6 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/render/EnabledList.h"
 #include "platform/render/GlTextureCache.h"
@@ -23,6 +24,9 @@ bool UiRenderer::Init(std::string& error) {
         error = m_program.Error();
         return false;
     }
+    m_screenLoc = m_program.Uniform("uScreen");
+    m_textureLoc = m_program.Uniform("uTexture");
+    m_modeLoc = m_program.Uniform("uMode");
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -97,8 +101,10 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures) {
     m_vertices.clear();
     m_batches.clear();
     m_canvases.assign(EnabledList<Canvas>::All().begin(), EnabledList<Canvas>::All().end());
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    // Insertion sort: stable, and it allocates nothing (there are few canvases).
+    for (size_t i = 1; i < m_canvases.size(); ++i)
+        for (size_t j = i; j > 0 && m_canvases[j - 1]->m_sortOrder > m_canvases[j]->m_sortOrder; --j)
+            std::swap(m_canvases[j - 1], m_canvases[j]);
     for (const Canvas* c : m_canvases) DrawNode(*c->GetNode(), screen, textures);
     if (m_vertices.empty()) return;
 
@@ -111,9 +117,9 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
     m_program.Use();
-    glUniform2f(m_program.Uniform("uScreen"), screen.x, screen.y);
-    glUniform1i(m_program.Uniform("uTexture"), 0);
-    const GLint modeLoc = m_program.Uniform("uMode");
+    glUniform2f(m_screenLoc, screen.x, screen.y);
+    glUniform1i(m_textureLoc, 0);
+    const GLint modeLoc = m_modeLoc;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -42,6 +42,7 @@ private:
                  const glm::vec4& color, GLuint texture, int mode);
 
     GlProgram m_program;
+    GLint m_screenLoc = -1, m_textureLoc = -1, m_modeLoc = -1;
     GLuint m_vao = 0, m_vbo = 0;
     size_t m_capacity = 0;
     GLuint m_fontTexture = 0;

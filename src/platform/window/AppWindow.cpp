@@ -1,13 +1,36 @@
 #include "platform/window/AppWindow.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 AppWindow::~AppWindow() { Close(); }
 
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
 bool AppWindow::Open(const Options& options, std::string& error) {
+    // Without a display SDL would quietly fall back to drawing off screen.
+    const bool chosen = Set("SDL_VIDEODRIVER");
+    if (!chosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "SDL found only its " + driver + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
