@@ -4,7 +4,9 @@
 
 // Draws its node's MeshFilter: vertex colours times the material's "_Color",
 // flat shaded by the scene's light; the float "_Glow" (0..1) lifts it towards
-// unlit. Each copy gets its own material.
+// unlit. A material with the shader "background" instead shades the mesh
+// unlit from "_Color0" at its lowest point to "_Color1" at its highest (a
+// backdrop whose colours a stage sets). Each copy gets its own material.
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;

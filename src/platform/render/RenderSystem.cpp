@@ -67,7 +67,9 @@ bool RenderSystem::Init(std::string& error) {
     m_litU = {m_lit.Uniform("uModel"),      m_lit.Uniform("uNormalMatrix"), m_lit.Uniform("uViewProj"),
               m_lit.Uniform("uTint"),       m_lit.Uniform("uGlow"),         m_lit.Uniform("uLightDir"),
               m_lit.Uniform("uLightColor"), m_lit.Uniform("uAmbientSky"),   m_lit.Uniform("uAmbientGround"),
-              m_lit.Uniform("uCameraPos"),  m_lit.Uniform("uFog")};
+              m_lit.Uniform("uCameraPos"),  m_lit.Uniform("uFog"),
+              m_lit.Uniform("uBackground"), m_lit.Uniform("uBackColor0"),   m_lit.Uniform("uBackColor1"),
+              m_lit.Uniform("uBackRange")};
     m_fxViewProj = m_fx.Uniform("uViewProj");
     m_fxTextured = m_fx.Uniform("uTextured");
     m_fxTexture = m_fx.Uniform("uTexture");
@@ -184,6 +186,13 @@ void RenderSystem::DrawMeshes(const Camera& camera, const glm::mat4& viewProj, b
         glUniformMatrix3fv(m_litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(m_litU.tint, 1, glm::value_ptr(tint));
         glUniform1f(m_litU.glow, mat ? mat->GetFloat("_Glow") : 0.0f);
+        const bool background = mat && mat->shader == "background";
+        glUniform1i(m_litU.background, background ? 1 : 0);
+        if (background) {
+            glUniform4fv(m_litU.backColor0, 1, glm::value_ptr(mat->GetColor("_Color0")));
+            glUniform4fv(m_litU.backColor1, 1, glm::value_ptr(mat->GetColor("_Color1")));
+            glUniform2f(m_litU.backRange, mesh.boundsMin.y, mesh.boundsMax.y);
+        }
         const bool fog = r->m_receiveFog && camera.m_fogEnd > camera.m_fogStart;
         glUniform2f(m_litU.fog, fog ? camera.m_fogStart : 0.0f, fog ? camera.m_fogEnd : 0.0f);
         if (r->m_doubleSided) glDisable(GL_CULL_FACE);

@@ -57,6 +57,7 @@ private:
     SkyUniforms m_litSky{}, m_skySky{};
     struct {
         GLint model, normalMatrix, viewProj, tint, glow, lightDir, lightColor, ambientSky, ambientGround, cameraPos, fog;
+        GLint background, backColor0, backColor1, backRange;
     } m_litU{};
     GLint m_fxViewProj = -1, m_fxTextured = -1, m_fxTexture = -1;
     GLuint m_emptyVao = 0, m_fxVao = 0, m_fxVbo = 0;

@@ -35,9 +35,11 @@ uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out float vLocalY;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vLocalY = aPosition.y;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     gl_Position = uViewProj * world;
@@ -48,7 +50,12 @@ static const char* const LitBody = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+in float vLocalY;
 uniform vec4 uTint;
+uniform int uBackground;       // the "background" shader: _Color0 at the bottom to _Color1 at the top, unlit
+uniform vec4 uBackColor0;
+uniform vec4 uBackColor1;
+uniform vec2 uBackRange;       // the mesh's lowest and highest local y
 uniform float uGlow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,6 +65,11 @@ uniform vec3 uCameraPos;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
+    if (uBackground != 0) {
+        float k = clamp((vLocalY - uBackRange.x) / max(uBackRange.y - uBackRange.x, 1e-5), 0.0, 1.0);
+        fragColor = mix(uBackColor0, uBackColor1, k);
+        return;
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
