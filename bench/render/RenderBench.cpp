@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include "AllocationCounter.h"
 #include "ShowcaseWorld.h"
 
 namespace {
@@ -25,12 +26,16 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     }
     world.GetEngine().AddSystem(&world.Renderer());
     for (int i = 0; i < 30; ++i) world.GetEngine().Frame(Dt, Dt);  // warm the caches
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = AllocationCount();
         world.GetEngine().Frame(Dt, Dt);
+        allocations += AllocationCount() - before;
         glFinish();
         world.Window().Swap();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     world.GetEngine().RemoveSystem(&world.Renderer());
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -48,13 +53,17 @@ void BM_DrawSubmission(benchmark::State& state) {
         world.GetEngine().Frame(Dt, Dt);
         world.Renderer().Draw();
     }
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = AllocationCount();
         world.Renderer().Draw();
+        allocations += AllocationCount() - before;
         state.PauseTiming();
         glFinish();
         world.Window().Swap();
         state.ResumeTiming();
     }
+    state.counters["allocs_per_draw"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     const RenderSystem::Stats& s = world.Renderer().LastStats();
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["culled"] = s.meshesCulled;

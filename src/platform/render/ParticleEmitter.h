@@ -6,6 +6,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/FxRandom.h"
 #include "platform/render/FxVertex.h"
+#include "platform/render/FxView.h"
 #include "platform/scene/Component.h"
 
 // Particles thrown from the node: a steady rate, bursts at times of each

@@ -8,6 +8,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/FxVertex.h"
+#include "platform/render/FxView.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTextureCache.h"

@@ -6,6 +6,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/FxRandom.h"
 #include "platform/render/FxVertex.h"
+#include "platform/render/FxView.h"
 #include "platform/scene/Component.h"
 
 // Streaks rushing past the view while shown: they run along the main

@@ -5,6 +5,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/render/FxVertex.h"
+#include "platform/render/FxView.h"
 #include "platform/scene/Component.h"
 
 // A ribbon along the path its node took over the last `m_time` seconds, in
