@@ -80,3 +80,32 @@ TEST_F(HeroFixture, ADisabledRigLeavesTheBonesToSomethingElse) {
     t.Frames(30);
     EXPECT_LT(AngleBetween(body->LocalRotation(), thrown), 0.01f);
 }
+
+TEST(PoseRig, AStatePoseMovesABoneWhileTheAnimatorPlaysItAndRebindGoesBack) {
+    TestEngine t(false);
+    Node* root = t.scene().CreateNode("Box");
+    Node* lid = t.scene().CreateNode("Lid", root);
+    lid->SetLocalPosition({0, 1, 0});
+    Animator* anim = root->AddComponent<Animator>();
+    PoseRig rig;
+    PoseRig::Pose lift;
+    lift.state = "Lift";
+    PoseRig::BonePose b;
+    b.bone = "Lid";
+    b.hasPosition = true;
+    b.position = {0, 3, 0};
+    lift.bones = {b};
+    rig.m_poses = {lift};
+    rig.m_blendSpeed = 2.0f;
+    root->AddComponent(std::make_unique<PoseRig>(rig));
+    t.Frames(30);
+    EXPECT_FLOAT_EQ(lid->LocalPosition().y, 1.0f);
+    anim->Play("Lift");
+    t.Frames(15);  // a quarter of a second: halfway
+    EXPECT_NEAR(lid->LocalPosition().y, 2.0f, 0.1f);
+    t.Frames(30);
+    EXPECT_FLOAT_EQ(lid->LocalPosition().y, 3.0f);
+    anim->Rebind();
+    t.Frames(60);
+    EXPECT_FLOAT_EQ(lid->LocalPosition().y, 1.0f);
+}
