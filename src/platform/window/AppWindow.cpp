@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 AppWindow::~AppWindow() { Close(); }
 
@@ -33,40 +34,62 @@ bool AppWindow::Open(const Options& options, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // Smooth edges by multisampling on a graphics card; a software renderer
+    // could not keep the frame rate with it, so there it draws plain.
+    for (int samples : {4, 0}) {
+        if (!Create(options, samples, error)) continue;
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                              name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
+        if (samples > 0 && software) {
+            DestroyWindow();
+            continue;
+        }
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain; the loop caps too
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+bool AppWindow::Create(const Options& options, int samples, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!m_window) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        Close();
+        DestroyWindow();
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
-    // Adaptive vsync where there is one, else plain vsync; the loop caps the rate too.
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     return true;
 }
 
-void AppWindow::Close() {
+void AppWindow::DestroyWindow() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     m_context = nullptr;
-    if (m_window) {
-        SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (m_window) SDL_DestroyWindow(m_window);
     m_window = nullptr;
+}
+
+void AppWindow::Close() {
+    if (!m_window) return;
+    DestroyWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void AppWindow::ToggleFullscreen() {

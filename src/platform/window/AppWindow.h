@@ -6,7 +6,8 @@
 struct SDL_Window;
 
 // The game's window with an OpenGL 3.3 core context: resizable, high-DPI
-// aware, windowed or fullscreen, vsync on where the driver has it.
+// aware, windowed or fullscreen, vsync on where the driver has it,
+// multisampled on graphics cards.
 class AppWindow {
 public:
     struct Options {
@@ -35,6 +36,8 @@ public:
     SDL_Window* Handle() const { return m_window; }
 
 private:
+    bool Create(const Options& options, int samples, std::string& error);
+    void DestroyWindow();
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
 };
