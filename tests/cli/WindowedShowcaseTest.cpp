@@ -11,6 +11,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/UiRect.h"
 #include "support/TestEngine.h"
@@ -48,7 +49,7 @@ Picture RunShowcase(const std::string& dir, const std::string& name) {
                             "/stderr.txt'";
     const int status = std::system(cmd.c_str());
     Picture p;
-    EXPECT_EQ(status, 0) << cmd;
+    EXPECT_EQ(status, 0) << cmd << "\n" << ReadTextFile(dir + "/stderr.txt");
     int comp = 0;
     unsigned char* px = stbi_load(shot.c_str(), &p.width, &p.height, &comp, 3);
     EXPECT_NE(px, nullptr) << "no screenshot " << shot;
