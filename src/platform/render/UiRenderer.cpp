@@ -89,6 +89,11 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                 m_glyphs.clear();
                 m_font->Layout(label->m_text, label->m_fontSize * k, static_cast<Font::Align>(label->m_align), box.min,
                                box.max, m_glyphs);
+                if (label->m_shadowColor.w > 0.0f) {
+                    const glm::vec2 off(label->m_shadowOffset.x * k, -label->m_shadowOffset.y * k);  // screen y runs down
+                    const glm::vec4 shadow(glm::vec3(label->m_shadowColor), label->m_shadowColor.w * label->m_color.w);
+                    for (const Font::Quad& q : m_glyphs) AddQuad(q.min + off, q.max + off, q.uvMin, q.uvMax, shadow, m_fontTexture, 1);
+                }
                 const glm::vec4 color(glm::vec3(label->m_color) * tint, label->m_color.w);
                 for (const Font::Quad& q : m_glyphs) AddQuad(q.min, q.max, q.uvMin, q.uvMax, color, m_fontTexture, 1);
             }
