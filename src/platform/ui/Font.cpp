@@ -28,7 +28,10 @@ std::string Font::FindSystemFont(const std::string& pattern) {
     std::string found;
     if (!FcInit()) return found;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return found;
+    if (!pat) {
+        FcFini();
+        return found;
+    }
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
@@ -38,6 +41,7 @@ std::string Font::FindSystemFont(const std::string& pattern) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
+    FcFini();  // the font is looked up once; let fontconfig free its caches
     return found;
 }
 

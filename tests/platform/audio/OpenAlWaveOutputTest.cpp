@@ -17,20 +17,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // OpenAL-soft set to write what it mixes into a wave file, as a sound card would play it.
+// It reads its settings once per process, so every test shares one file.
 struct WaveDevice : ::testing::Test {
-    void SetUp() override {
+    static void SetUpTestSuite() {
         dir = TestEngine::MakeTempDir("updraft-wave");
         wave = dir + "/out.wav";
         const std::string conf = dir + "/alsoft.conf";
         std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wave << "\n";
         setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+    void SetUp() override {
         std::string error;
         ASSERT_TRUE(device.Open(error)) << error;
     }
-    void TearDown() override {
-        device.Close();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { device.Close(); }
     // Closes the device and returns the largest sample it wrote.
     int PeakWritten() {
         device.Close();
@@ -44,7 +45,7 @@ struct WaveDevice : ::testing::Test {
         for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         return peak;
     }
-    std::string dir, wave;
+    static inline std::string dir, wave;
     OpenAlSoundBackend device;
 };
 
