@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -141,8 +142,9 @@ void RenderSystem::Draw() {
         glDisable(GL_CULL_FACE);
         DrawEffects(*camera, viewProj);
         glDepthMask(GL_TRUE);
+        m_ui.Draw(screen, m_textures, Canvas::RenderMode::ScreenSpaceCamera, camera);
     }
-    m_ui.Draw(screen, m_textures);
+    m_ui.Draw(screen, m_textures, Canvas::RenderMode::ScreenSpaceOverlay, camera);
     m_stats.uiVertices = m_ui.LastVertexCount();
     glBindVertexArray(0);
     if (++m_frames % 600 == 0) m_meshes.Purge();
@@ -245,10 +247,15 @@ void RenderSystem::DrawEffects(const Camera& camera, const glm::mat4& viewProj) 
             v0 = 1.0f - sp.rect.y / th;
             v1 = 1.0f - (sp.rect.y + sp.rect.w) / th;
         }
-        glm::vec4 color = s->m_color;
-        if (const Material* m = s->m_material.get()) color *= m->color();
+        // Corners 0 and 1 are the bottom; a "background" material runs from _Color0 there to _Color1 at the top.
+        glm::vec4 bottom = s->m_color, top = s->m_color;
+        if (const Material* m = s->m_material.get()) {
+            const bool background = m->shader == "background";
+            bottom *= background ? m->GetColor("_Color0") : m->color();
+            top *= background ? m->GetColor("_Color1") : m->color();
+        }
         const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        for (int k : {0, 1, 2, 0, 2, 3}) m_fxVertices.push_back({corner[k], uv[k], color});
+        for (int k : {0, 1, 2, 0, 2, 3}) m_fxVertices.push_back({corner[k], uv[k], k < 2 ? bottom : top});
     }
     if (!m_fxVertices.empty()) {
         UploadFx();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/render/Camera.h"
 #include "platform/render/EnabledList.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/Shaders.h"
@@ -27,6 +28,7 @@ bool UiRenderer::Init(std::string& error) {
     m_screenLoc = m_program.Uniform("uScreen");
     m_textureLoc = m_program.Uniform("uTexture");
     m_modeLoc = m_program.Uniform("uMode");
+    m_depthLoc = m_program.Uniform("uDepth");
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -47,11 +49,12 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                         const glm::vec4& color, GLuint texture, int mode) {
-    if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().mode != mode)
+                         const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode) {
+    if (m_batches.size() <= m_batchFloor || m_batches.back().texture != texture || m_batches.back().mode != mode)
         m_batches.push_back({texture, mode, static_cast<GLint>(m_vertices.size()), 0});
-    const Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
-    const Vertex c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+    // Screen y runs down: min is the top edge.
+    const Vertex a{min, uvMin, top}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, top};
+    const Vertex c{max, uvMax, bottom}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, bottom};
     for (const Vertex& v : {a, b, c, a, c, d}) m_vertices.push_back(v);
     m_batches.back().count += 6;
 }
@@ -80,7 +83,12 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                 const float fill = std::min(img->m_fillAmount, 1.0f);
                 max.x = box.min.x + (box.max.x - box.min.x) * fill;
                 uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
-                AddQuad(box.min, max, uvMin, uvMax, color, s.IsSet() ? textures.Get(s.texture) : textures.White(), 0);
+                const GLuint tex = s.IsSet() ? textures.Get(s.texture) : textures.White();
+                const Material* mat = img->m_material.get();
+                if (mat && mat->shader == "background")
+                    AddQuad(box.min, max, uvMin, uvMax, color * mat->GetColor("_Color1"), color * mat->GetColor("_Color0"), tex, 0);
+                else
+                    AddQuad(box.min, max, uvMin, uvMax, color, tex, 0);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
                 if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
                 const UiRect::Box box = rect->ScreenBox(screen);
@@ -102,16 +110,48 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
     for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures);
 }
 
-void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures) {
+void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas::RenderMode mode, const Camera* camera) {
     m_vertices.clear();
     m_batches.clear();
-    m_canvases.assign(EnabledList<Canvas>::All().begin(), EnabledList<Canvas>::All().end());
+    m_batchFloor = 0;
+    m_canvases.clear();
+    for (Canvas* c : EnabledList<Canvas>::All()) {
+        const bool onCamera = c->m_renderMode == Canvas::RenderMode::ScreenSpaceCamera && camera;
+        if (onCamera == (mode == Canvas::RenderMode::ScreenSpaceCamera)) m_canvases.push_back(c);
+    }
     // Insertion sort: stable, and it allocates nothing (there are few canvases).
     for (size_t i = 1; i < m_canvases.size(); ++i)
         for (size_t j = i; j > 0 && m_canvases[j - 1]->m_sortOrder > m_canvases[j]->m_sortOrder; --j)
             std::swap(m_canvases[j - 1], m_canvases[j]);
-    for (const Canvas* c : m_canvases) DrawNode(*c->GetNode(), screen, textures);
-    if (m_vertices.empty()) return;
+    if (m_canvases.empty()) return;
+
+    m_program.Use();
+    glUniform2f(m_screenLoc, screen.x, screen.y);
+    glUniform1i(m_textureLoc, 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    if (mode == Canvas::RenderMode::ScreenSpaceCamera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glUniform1f(m_depthLoc, 0.0f);
+    }
+    // Each canvas has its own batches: camera canvases differ in depth.
+    for (const Canvas* c : m_canvases) {
+        const size_t firstBatch = m_batches.size();
+        m_batchFloor = firstBatch;
+        DrawNode(*c->GetNode(), screen, textures);
+        m_canvasRanges.push_back({c, firstBatch});
+    }
+    m_canvasRanges.push_back({nullptr, m_batches.size()});
+    if (m_vertices.empty()) {
+        m_canvasRanges.clear();
+        return;
+    }
 
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
@@ -121,19 +161,21 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
-    m_program.Use();
-    glUniform2f(m_screenLoc, screen.x, screen.y);
-    glUniform1i(m_textureLoc, 0);
-    const GLint modeLoc = m_modeLoc;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    for (const Batch& b : m_batches) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(modeLoc, b.mode);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    for (size_t i = 0; i + 1 < m_canvasRanges.size(); ++i) {
+        const Canvas* c = m_canvasRanges[i].canvas;
+        if (mode == Canvas::RenderMode::ScreenSpaceCamera) {
+            const glm::vec4 clip = camera->ProjectionMatrix(screen.x / screen.y) * glm::vec4(0.0f, 0.0f, c->m_planeDistance, 1.0f);
+            // Past the far plane it would vanish; it stays at the far plane instead.
+            glUniform1f(m_depthLoc, clip.w != 0.0f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : 0.0f);
+        }
+        for (size_t b = m_canvasRanges[i].firstBatch; b < m_canvasRanges[i + 1].firstBatch; ++b) {
+            const Batch& batch = m_batches[b];
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            glUniform1i(m_modeLoc, batch.mode);
+            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        }
     }
+    m_canvasRanges.clear();
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

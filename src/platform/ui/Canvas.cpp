@@ -22,6 +22,7 @@ void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
 void Canvas::RegisterType() {
     TypeRegistry::Instance()
         .Register<Canvas>("Canvas")
+        .Enum("m_renderMode", &Canvas::m_renderMode, {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}})
         .Field("m_referenceResolution", &Canvas::m_referenceResolution)
         .Field("m_matchWidthOrHeight", &Canvas::m_matchWidthOrHeight)
         .Field("m_sortOrder", &Canvas::m_sortOrder)
