@@ -28,6 +28,7 @@ bool ShowcaseWorld::Open(int width, int height, std::string& error) {
     m_engine = std::make_unique<Engine>(config);
     m_renderer = std::make_unique<RenderSystem>();
     if (!m_renderer->Init(error)) return false;
+    m_engine->AddSystem(&m_layout);
     m_engine->LoadScene(m_engine->AssetPath("scenes/showcase.json"));
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/window/AppWindow.h"
 
 // The showcase scene in a real window with the renderer, as the game runs it.
@@ -17,6 +18,7 @@ public:
 
 private:
     AppWindow m_window;
+    UiLayout m_layout;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<RenderSystem> m_renderer;
 };

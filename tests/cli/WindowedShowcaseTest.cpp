@@ -145,7 +145,7 @@ TEST_F(WindowedShowcase, DrawsSkyHeroAndTextAndRepeatsExactly) {
 
     // The title: glyph strokes, not a filled box: some white, mostly not, and
     // many edges along its middle row.
-    const UiRect* title = t.scene().FindByPath("Canvas/Title")->GetComponent<UiRect>();
+    UiRect* title = t.scene().FindByPath("Canvas/Title")->GetComponent<UiRect>();
     const UiRect::Box box = title->ScreenBox(screen);
     int white = 0, total = 0, edges = 0;
     const int midY = static_cast<int>(box.Centre().y);

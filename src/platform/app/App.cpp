@@ -25,7 +25,9 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -156,10 +158,13 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             Haptics::Shutdown();
         }
     } closeDevices;
+    // The UI's input and layout outlive the engine that calls them.
+    UiInput ui;
+    UiLayout layout;
     Engine engine(config);
     EventRecorder::SetFile(engine.DataPath("events.jsonl"));
-    UiInput ui;
     ui.Attach(engine.GetInput());
+    engine.AddSystem(&layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;
     try {
         engine.LoadScene(sceneFile);
@@ -167,6 +172,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "%s\n", e.what());
         return 3;
     }
+    UiLayout::Apply(Screen::Size());
 
     Report report;
     if (hooks.addReportFields) hooks.addReportFields(report);
@@ -195,5 +201,6 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     ui.Detach(engine.GetInput());
+    engine.RemoveSystem(&layout);
     return status;
 }

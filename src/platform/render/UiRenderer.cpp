@@ -61,7 +61,7 @@ void UiRenderer::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::
 
 void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures) {
     if (!node.ActiveInHierarchy()) return;
-    if (const UiRect* rect = node.GetComponent<UiRect>()) {
+    if (UiRect* rect = node.GetComponent<UiRect>()) {
         const UiControl* control = node.GetComponent<UiControl>();
         const float tint = control ? control->Tint() : 1.0f;
         for (size_t i = 0; i < node.ComponentCount(); ++i) {

@@ -32,7 +32,7 @@ void Slider::PointerDrag(const glm::vec2& at) {
 }
 
 void Slider::SetFromPointer(const glm::vec2& at) {
-    const UiRect* r = Rect();
+    UiRect* r = Rect();
     if (!r) return;
     const UiRect::Box b = r->CanvasBox(Screen::Size());
     const float w = b.Size().x;

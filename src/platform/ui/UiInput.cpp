@@ -48,7 +48,7 @@ UiControl* UiInput::ControlAt(const glm::vec2& position) {
     int bestSort = 0;
     std::vector<int> bestOrder, order;
     for (UiControl* c : EnabledList<UiControl>::All()) {
-        const UiRect* r = c->Rect();
+        UiRect* r = c->Rect();
         if (!r) continue;
         const Canvas* canvas = r->FindCanvas();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;

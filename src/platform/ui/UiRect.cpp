@@ -1,10 +1,18 @@
 #include "platform/ui/UiRect.h"
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
+
+namespace {
+
+UiRect::Box Centred(const glm::vec2& size) { return {-size * 0.5f, size * 0.5f}; }
+
+}  // namespace
 
 Canvas* UiRect::FindCanvas() const {
     for (const Node* n = GetNode(); n; n = n->Parent())
@@ -12,35 +20,66 @@ Canvas* UiRect::FindCanvas() const {
     return nullptr;
 }
 
-UiRect::Box UiRect::CanvasBox(const glm::vec2& screen) const {
-    Box parent;
-    if (const Canvas* own = GetNode()->GetComponent<Canvas>()) {
-        parent.max = own->Size(screen);  // a rect on the canvas's own node spans the canvas
-    } else {
-        for (const Node* up = GetNode()->Parent(); up; up = up->Parent()) {
-            if (const UiRect* r = up->GetComponent<UiRect>()) {
-                parent = r->CanvasBox(screen);
-                break;
-            }
-            if (const Canvas* c = up->GetComponent<Canvas>()) {
-                parent.max = c->Size(screen);
-                break;
-            }
-        }
+UiRect::Box UiRect::ParentRect(const glm::vec2& screen) const {
+    for (const Node* up = GetNode()->Parent(); up; up = up->Parent()) {
+        if (const UiRect* r = up->GetComponent<UiRect>()) return r->LocalRect(screen);
+        if (const Canvas* c = up->GetComponent<Canvas>()) return Centred(c->Size(screen));
     }
-    const glm::vec2 span = parent.Size();
-    const glm::vec2 lo = parent.min + span * m_anchorMin;
-    const glm::vec2 hi = parent.min + span * m_anchorMax;
-    const glm::vec2 size = (hi - lo) + m_sizeDelta;
-    const glm::vec2 pivotAt = lo + (hi - lo) * m_pivot + m_anchoredPosition;
-    const glm::vec2 scale(GetNode()->LocalScale());
+    return {};
+}
+
+UiRect::Box UiRect::LocalRect(const glm::vec2& screen) const {
+    if (const Canvas* own = GetNode()->GetComponent<Canvas>()) return Centred(own->Size(screen));
+    const glm::vec2 size = ParentRect(screen).Size() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
     Box b;
-    b.min = pivotAt - size * m_pivot * scale;
-    b.max = b.min + size * scale;
+    b.min = -size * m_pivot;
+    b.max = b.min + size;
     return b;
 }
 
-UiRect::Box UiRect::ScreenBox(const glm::vec2& screen) const {
+glm::vec2 UiRect::LayoutPosition(const glm::vec2& screen) const {
+    const Box p = ParentRect(screen);
+    return p.min + p.Size() * (m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot) + m_anchoredPosition;
+}
+
+void UiRect::SyncLayout(const glm::vec2& screen) {
+    Node* n = GetNode();
+    if (n->GetComponent<Canvas>()) return;  // the canvas places itself
+    for (Node* up = n->Parent(); up; up = up->Parent()) {
+        if (UiRect* r = up->GetComponent<UiRect>()) {
+            r->SyncLayout(screen);
+            break;
+        }
+        if (up->GetComponent<Canvas>()) break;
+    }
+    const glm::vec3 now = n->LocalPosition();
+    if (m_laidOut && now != m_lastPosition) m_anchoredPosition += glm::vec2(now - m_lastPosition);
+    const glm::vec3 place(LayoutPosition(screen), now.z);
+    n->SetLocalPosition(place);
+    m_lastPosition = place;
+    m_laidOut = true;
+}
+
+UiRect::Box UiRect::CanvasBox(const glm::vec2& screen) {
+    SyncLayout(screen);
+    const Box local = LocalRect(screen);
+    const Canvas* canvas = FindCanvas();
+    if (!canvas) return {local.min + LayoutPosition(screen), local.max + LayoutPosition(screen)};
+    const Node* canvasNode = canvas->GetNode();
+    // From this node's space to the canvas's (centred) space, through every node between.
+    glm::mat4 m(1.0f);
+    for (const Node* n = GetNode(); n && n != canvasNode; n = n->Parent()) m = n->LocalMatrix() * m;
+    const glm::vec2 half = canvas->Size(screen) * 0.5f;
+    Box b{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (const glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y), glm::vec2(local.max.x, local.min.y)}) {
+        const glm::vec2 p = glm::vec2(m * glm::vec4(corner, 0.0f, 1.0f)) + half;
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+UiRect::Box UiRect::ScreenBox(const glm::vec2& screen) {
     const Canvas* c = FindCanvas();
     const float k = c ? c->ScaleFactor(screen) : 1.0f;
     const Box b = CanvasBox(screen);
@@ -50,9 +89,9 @@ UiRect::Box UiRect::ScreenBox(const glm::vec2& screen) const {
     return s;
 }
 
-UiRect::Box UiRect::ScreenBox() const { return ScreenBox(Screen::Size()); }
+UiRect::Box UiRect::ScreenBox() { return ScreenBox(Screen::Size()); }
 
-glm::vec3 UiRect::WorldPosition() const {
+glm::vec3 UiRect::WorldPosition() {
     const Camera* cam = Camera::Main();
     const Box b = ScreenBox();
     if (!cam) return glm::vec3(b.Centre(), 0.0f);

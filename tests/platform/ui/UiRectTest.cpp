@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 #include "support/TestEngine.h"
 
@@ -95,4 +96,70 @@ TEST_F(RectFixture, ItsWorldPositionIsInFrontOfTheCameraUnderItsCentre) {
     const UiRect::Box s = rect->ScreenBox(screen);
     EXPECT_NEAR(back.z, canvasNode->GetComponent<Canvas>()->m_planeDistance, 1e-3f);
     EXPECT_NEAR(glm::distance(glm::vec2(back), s.Centre()), 0.0f, 0.05f);
+}
+
+namespace {
+
+// A canvas laid out in front of a camera that looks along +z from (0, 2, -10).
+struct PlacedCanvas : ::testing::Test {
+    PlacedCanvas() {
+        Screen::SetSize(1280, 720);
+        Node* camNode = t.scene().CreateNode("Camera");
+        camNode->SetPosition({0, 2, -10});
+        cam = camNode->AddComponent<Camera>();
+        canvasNode = t.scene().CreateNode("Canvas");
+        canvas = canvasNode->AddComponent<Canvas>();
+        canvas->m_referenceResolution = {640, 360};  // two pixels per canvas unit
+        canvas->m_planeDistance = 5.0f;
+        iconNode = t.scene().CreateNode("Icon", canvasNode);
+        icon = iconNode->AddComponent<UiRect>();
+        icon->m_anchorMin = icon->m_anchorMax = {1, 1};
+        icon->m_anchoredPosition = {-50, -40};
+        icon->m_sizeDelta = {40, 40};
+        UiLayout::Apply(screen);
+    }
+    glm::vec2 Projected(const glm::vec3& world) { return glm::vec2(cam->WorldToScreenPoint(world, screen)); }
+    TestEngine t{false};
+    Camera* cam;
+    Node* canvasNode;
+    Canvas* canvas;
+    Node* iconNode;
+    UiRect* icon;
+    const glm::vec2 screen{1280, 720};
+};
+
+}  // namespace
+
+TEST_F(PlacedCanvas, TheCanvasFacesTheCameraAtItsPlaneDistance) {
+    EXPECT_NEAR(glm::distance(canvasNode->Position(), glm::vec3(0, 2, -5)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(Projected(canvasNode->Position()), screen * 0.5f), 0.0f, 1e-2f);
+}
+
+TEST_F(PlacedCanvas, AWidgetsNodeStandsWhereItIsDrawn) {
+    // The pivot (the centre) is 50 and 40 canvas units in from the top right corner: 100 and 80 pixels.
+    EXPECT_NEAR(glm::distance(Projected(iconNode->Position()), glm::vec2(1280 - 100, 80)), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(Projected(iconNode->Position()), icon->ScreenBox(screen).Centre()), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(icon->WorldPosition(), iconNode->Position()), 0.0f, 1e-3f);
+}
+
+TEST_F(PlacedCanvas, MovingAWidgetsNodeMovesItsRect) {
+    // As an effect does: a world position, here the canvas's centre.
+    iconNode->SetPosition(canvasNode->Position());
+    UiLayout::Apply(screen);
+    EXPECT_NEAR(glm::distance(icon->ScreenBox(screen).Centre(), screen * 0.5f), 0.0f, 0.05f);
+    // The anchor (the top right corner) is 320 and 180 canvas units from the centre.
+    EXPECT_NEAR(glm::distance(icon->m_anchoredPosition, glm::vec2(-320, -180)), 0.0f, 1e-3f);
+}
+
+TEST_F(PlacedCanvas, ModelsUnderAWidgetAreInCanvasUnits) {
+    // A 3D copy placed 100 canvas units to the right of the icon's pivot, as the flying coins are.
+    Node* coin = t.scene().CreateNode("Coin", iconNode);
+    coin->SetLocalPosition({-100, 0, 0});
+    EXPECT_NEAR(glm::distance(Projected(coin->Position()), glm::vec2(1280 - 100 - 200, 80)), 0.0f, 0.05f);
+    // A copy made a child keeping its world place stays put on screen.
+    Node* loose = t.scene().CreateNode("Loose");
+    loose->SetPosition(cam->ScreenToWorldPoint({300, 200, 5.0f}, screen));
+    loose->SetParent(iconNode, true);
+    UiLayout::Apply(screen);
+    EXPECT_NEAR(glm::distance(Projected(loose->Position()), glm::vec2(300, 200)), 0.0f, 0.05f);
 }
