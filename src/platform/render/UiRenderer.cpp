@@ -92,8 +92,10 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
                 if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
                 const UiRect::Box box = rect->ScreenBox(screen);
+                // Pixels per unit of the label's own space: the canvas's scale and every node scale above.
                 const Canvas* canvas = rect->FindCanvas();
-                const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+                const float localHeight = rect->LocalRect(screen).Size().y;
+                const float k = localHeight > 0.0f ? box.Size().y / localHeight : (canvas ? canvas->ScaleFactor(screen) : 1.0f);
                 m_glyphs.clear();
                 m_font->Layout(label->m_text, label->m_fontSize * k, static_cast<Font::Align>(label->m_align), box.min,
                                box.max, m_glyphs);
