@@ -42,3 +42,11 @@ TEST(ModelAssets, TheShowcaseHasACameraWithASkyAndRunsHeadless) {
     EXPECT_NE(t.scene().FindByPath("Hero/Body/Head"), nullptr);
     t.Frames(120);
 }
+
+TEST(ModelAssets, TheGalleryLoadsAndRunsHeadless) {
+    TestEngine t(false);
+    t.engine().LoadScene(TestEngine::AssetsDir() + "/scenes/gallery.json");
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_NE(t.scene().FindByPath("Platform/Boxx10"), nullptr);
+    t.Frames(10);
+}
