@@ -1,6 +1,8 @@
 #include "platform/render/UiRenderer.h"
 
 #include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
 #include "platform/render/Camera.h"
@@ -48,13 +50,14 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-void UiRenderer::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                         const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode) {
+void UiRenderer::AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                         const glm::vec2& uvMax, const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode) {
     if (m_batches.size() <= m_batchFloor || m_batches.back().texture != texture || m_batches.back().mode != mode)
         m_batches.push_back({texture, mode, static_cast<GLint>(m_vertices.size()), 0});
-    // Screen y runs down: min is the top edge.
-    const Vertex a{min, uvMin, top}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, top};
-    const Vertex c{max, uvMax, bottom}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, bottom};
+    auto at = [&](float x, float y) { return glm::vec2(toScreen * glm::vec4(x, y, 0.0f, 1.0f)); };
+    // In the widget's space y runs up; the picture's v runs down from its top.
+    const Vertex a{at(min.x, max.y), uvMin, top}, b{at(max.x, max.y), {uvMax.x, uvMin.y}, top};
+    const Vertex c{at(max.x, min.y), uvMax, bottom}, d{at(min.x, min.y), {uvMin.x, uvMax.y}, bottom};
     for (const Vertex& v : {a, b, c, a, c, d}) m_vertices.push_back(v);
     m_batches.back().count += 6;
 }
@@ -64,11 +67,16 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
     if (UiRect* rect = node.GetComponent<UiRect>()) {
         const UiControl* control = node.GetComponent<UiControl>();
         const float tint = control ? control->Tint() : 1.0f;
+        const Canvas* canvas = rect->FindCanvas();
+        const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+        // Own space -> canvas units -> screen pixels (y down).
+        const glm::mat4 toScreen = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, screen.y, 0.0f)) *
+                                   glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, 1.0f)) * rect->CanvasMatrix(screen);
+        const UiRect::Box local = rect->LocalRect(screen);
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             const Component* c = node.ComponentAt(i);
             if (!c->IsEnabled()) continue;
             if (const auto* img = dynamic_cast<const Image*>(c)) {
-                const UiRect::Box box = rect->ScreenBox(screen);
                 glm::vec4 color = img->m_color;
                 color = glm::vec4(glm::vec3(color) * tint, color.w);
                 if (color.w <= 0.0f || img->m_fillAmount <= 0.0f) continue;
@@ -79,33 +87,36 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                     uvMin = {s.rect.x / tw, 1.0f - (s.rect.y + s.rect.w) / th};
                     uvMax = {(s.rect.x + s.rect.z) / tw, 1.0f - s.rect.y / th};
                 }
-                glm::vec2 max = box.max;
+                glm::vec2 max = local.max;
                 const float fill = std::min(img->m_fillAmount, 1.0f);
-                max.x = box.min.x + (box.max.x - box.min.x) * fill;
+                max.x = local.min.x + (local.max.x - local.min.x) * fill;
                 uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
                 const GLuint tex = s.IsSet() ? textures.Get(s.texture) : textures.White();
                 const Material* mat = img->m_material.get();
-                if (mat && mat->shader == "background")
-                    AddQuad(box.min, max, uvMin, uvMax, color * mat->GetColor("_Color1"), color * mat->GetColor("_Color0"), tex, 0);
-                else
-                    AddQuad(box.min, max, uvMin, uvMax, color, tex, 0);
+                const bool background = mat && mat->shader == "background";
+                const glm::vec4 top = background ? color * mat->GetColor("_Color1") : color;
+                const glm::vec4 bottom = background ? color * mat->GetColor("_Color0") : color;
+                AddQuad(toScreen, local.min, max, uvMin, uvMax, top, bottom, tex, 0);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
                 if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
-                const UiRect::Box box = rect->ScreenBox(screen);
-                // Pixels per unit of the label's own space: the canvas's scale and every node scale above.
-                const Canvas* canvas = rect->FindCanvas();
-                const float localHeight = rect->LocalRect(screen).Size().y;
-                const float k = localHeight > 0.0f ? box.Size().y / localHeight : (canvas ? canvas->ScaleFactor(screen) : 1.0f);
+                // Glyphs are laid out in pixels of the label's own space (its scale included), y down
+                // from its top left, then drawn through the same transform as a picture.
+                const float ppu = std::max(glm::length(glm::vec3(toScreen[1])), 1e-4f);
+                const glm::vec2 box = local.Size() * ppu;
                 m_glyphs.clear();
-                m_font->Layout(label->m_text, label->m_fontSize * k, static_cast<Font::Align>(label->m_align), box.min,
-                               box.max, m_glyphs);
-                if (label->m_shadowColor.w > 0.0f) {
-                    const glm::vec2 off(label->m_shadowOffset.x * k, -label->m_shadowOffset.y * k);  // screen y runs down
-                    const glm::vec4 shadow(glm::vec3(label->m_shadowColor), label->m_shadowColor.w * label->m_color.w);
-                    for (const Font::Quad& q : m_glyphs) AddQuad(q.min + off, q.max + off, q.uvMin, q.uvMax, shadow, m_fontTexture, 1);
-                }
-                const glm::vec4 color(glm::vec3(label->m_color) * tint, label->m_color.w);
-                for (const Font::Quad& q : m_glyphs) AddQuad(q.min, q.max, q.uvMin, q.uvMax, color, m_fontTexture, 1);
+                m_font->Layout(label->m_text, label->m_fontSize * ppu, static_cast<Font::Align>(label->m_align),
+                               glm::vec2(0.0f), box, m_glyphs);
+                auto toLocal = [&](const glm::vec2& p) { return glm::vec2(local.min.x + p.x / ppu, local.max.y - p.y / ppu); };
+                auto glyphs = [&](const glm::vec2& offset, const glm::vec4& color) {
+                    for (const Font::Quad& q : m_glyphs) {
+                        const glm::vec2 lo = toLocal(glm::vec2(q.min.x, q.max.y)) + offset;
+                        const glm::vec2 hi = toLocal(glm::vec2(q.max.x, q.min.y)) + offset;
+                        AddQuad(toScreen, lo, hi, q.uvMin, q.uvMax, color, color, m_fontTexture, 1);
+                    }
+                };
+                if (label->m_shadowColor.w > 0.0f)
+                    glyphs(label->m_shadowOffset, glm::vec4(glm::vec3(label->m_shadowColor), label->m_shadowColor.w * label->m_color.w));
+                glyphs(glm::vec2(0.0f), glm::vec4(glm::vec3(label->m_color) * tint, label->m_color.w));
             }
         }
     }

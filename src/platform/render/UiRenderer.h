@@ -43,12 +43,9 @@ private:
         GLsizei count;
     };
     void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures);
-    void AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                 const glm::vec4& color, GLuint texture, int mode) {
-        AddQuad(min, max, uvMin, uvMax, color, color, texture, mode);
-    }
-    void AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                 const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode);
+    // A rectangle of a widget's own space (y up), drawn through `toScreen`.
+    void AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                 const glm::vec2& uvMax, const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode);
 
     GlProgram m_program;
     GLint m_screenLoc = -1, m_textureLoc = -1, m_modeLoc = -1, m_depthLoc = -1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
@@ -60,19 +62,23 @@ void UiRect::SyncLayout(const glm::vec2& screen) {
     m_laidOut = true;
 }
 
-UiRect::Box UiRect::CanvasBox(const glm::vec2& screen) {
+glm::mat4 UiRect::CanvasMatrix(const glm::vec2& screen) {
     SyncLayout(screen);
-    const Box local = LocalRect(screen);
     const Canvas* canvas = FindCanvas();
-    if (!canvas) return {local.min + LayoutPosition(screen), local.max + LayoutPosition(screen)};
+    if (!canvas) return glm::translate(glm::mat4(1.0f), glm::vec3(LayoutPosition(screen), 0.0f));
     const Node* canvasNode = canvas->GetNode();
-    // From this node's space to the canvas's (centred) space, through every node between.
+    // Through every node between this one and the canvas, whose centre is the origin.
     glm::mat4 m(1.0f);
     for (const Node* n = GetNode(); n && n != canvasNode; n = n->Parent()) m = n->LocalMatrix() * m;
-    const glm::vec2 half = canvas->Size(screen) * 0.5f;
+    return glm::translate(glm::mat4(1.0f), glm::vec3(canvas->Size(screen) * 0.5f, 0.0f)) * m;
+}
+
+UiRect::Box UiRect::CanvasBox(const glm::vec2& screen) {
+    const glm::mat4 m = CanvasMatrix(screen);
+    const Box local = LocalRect(screen);
     Box b{glm::vec2(1e30f), glm::vec2(-1e30f)};
     for (const glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y), glm::vec2(local.max.x, local.min.y)}) {
-        const glm::vec2 p = glm::vec2(m * glm::vec4(corner, 0.0f, 1.0f)) + half;
+        const glm::vec2 p(m * glm::vec4(corner, 0.0f, 1.0f));
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }

@@ -41,7 +41,11 @@ public:
     // Takes a move made to the node into the anchored position, then puts the
     // node where the layout says (its parents first).
     void SyncLayout(const glm::vec2& screen);
-    // Its box in canvas units on a screen of this size, origin at the bottom left.
+    // From its own space to canvas units (origin at the bottom left): the
+    // layout, and the scale and rotation of every node up to the canvas.
+    glm::mat4 CanvasMatrix(const glm::vec2& screen);
+    // Its box in canvas units on a screen of this size, origin at the bottom left
+    // (the bounds of its corners when a node on the way is turned).
     Box CanvasBox(const glm::vec2& screen);
     // Its box in screen pixels, origin at the top left, y down (min is the top left).
     Box ScreenBox(const glm::vec2& screen);
