@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -162,4 +165,16 @@ TEST_F(PlacedCanvas, ModelsUnderAWidgetAreInCanvasUnits) {
     loose->SetParent(iconNode, true);
     UiLayout::Apply(screen);
     EXPECT_NEAR(glm::distance(Projected(loose->Position()), glm::vec2(300, 200)), 0.0f, 0.05f);
+}
+
+TEST_F(RectFixture, ATurnedNodeTurnsItsRectAboutThePivot) {
+    rect->m_sizeDelta = {100, 100};
+    rect->GetNode()->SetLocalRotation(Math::Euler(0, 0, 45));
+    const UiRect::Box b = rect->CanvasBox(screen);
+    EXPECT_NEAR(b.Size().x, 100.0f * std::sqrt(2.0f), 1e-2f);
+    EXPECT_NEAR(glm::distance(b.Centre(), glm::vec2(500, 250)), 0.0f, 1e-3f);
+    // The right middle of the rect, turned a quarter, comes out on top.
+    rect->GetNode()->SetLocalRotation(Math::Euler(0, 0, 90));
+    const glm::vec2 p(rect->CanvasMatrix(screen) * glm::vec4(50, 0, 0, 1));
+    EXPECT_NEAR(glm::distance(p, glm::vec2(500, 300)), 0.0f, 1e-3f);
 }
