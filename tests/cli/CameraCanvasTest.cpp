@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include <stb/stb_image.h>
 
 #include "platform/render/Camera.h"
@@ -22,7 +24,7 @@ TEST(CameraCanvas, LiesAtItsPlaneDistanceAndABackgroundImageShowsItsGradient) {
     const std::string dir = TestEngine::MakeTempDir("updraft-canvas");
     const std::string scene = std::string(UPDRAFT_TEST_DATA) + "/render/camera_canvas.json";
     const std::string shot = dir + "/shot.png";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + scene +
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + scene +
                             "' --frames 2 --width 640 --height 360 --data-dir '" + dir + "/data' --screenshot '" + shot +
                             "' 2>'" + dir + "/stderr.txt'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadTextFile(dir + "/stderr.txt");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -42,7 +44,7 @@ Picture RunShowcase(const std::string& dir, const std::string& name) {
     const std::string script = dir + "/press.txt";
     std::ofstream(script) << Script;
     const std::string shot = dir + "/" + name + ".png";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + TestEngine::AssetsDir() +
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + TestEngine::AssetsDir() +
                             "/scenes/showcase.json' --frames " + std::to_string(Frames) + " --dt " + std::to_string(Dt) +
                             " --seed 11 --input '" + script + "' --width " + std::to_string(W) + " --height " +
                             std::to_string(H) + " --data-dir '" + dir + "/data' --screenshot '" + shot + "' 2>'" + dir +
