@@ -121,20 +121,26 @@ void RenderSystem::Draw() {
     const Camera* camera = Camera::Main();
     if (camera) {
         const glm::mat4 viewProj = camera->ViewProjection(screen);
-        // Sky, at the far plane, behind everything.
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        m_sky.Use();
-        SetSky(m_skySky, camera, screen.y);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // faces wind clockwise seen from outside
         DrawMeshes(*camera, viewProj, false);
+
+        // The sky at the far plane, after the opaque meshes: only the pixels
+        // they left empty are shaded (a software renderer feels every one).
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        m_sky.Use();
+        SetSky(m_skySky, camera, screen.y);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
