@@ -46,8 +46,8 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::Init(std::string& error) {
-    const std::string litFragment = Shaders::LitFragment(), skyFragment = Shaders::SkyFragment();
-    if (!m_lit.Build(Shaders::LitVertex, litFragment.c_str(), "lit")) {
+    const std::string litVertex = Shaders::LitVertex(), skyFragment = Shaders::SkyFragment();
+    if (!m_lit.Build(litVertex.c_str(), Shaders::LitFragment, "lit")) {
         error = m_lit.Error();
         return false;
     }

@@ -25,44 +25,50 @@ vec3 SkyAt(float t) {
 }
 )";
 
-const char* const LitVertex = R"(#version 330 core
+static const char* const LitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vWorld;
 out float vLocalY;
+out vec4 vFog;  // the sky colour behind the vertex, and how much of it
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vLocalY = aPosition.y;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     gl_Position = uViewProj * world;
+    vFog = vec4(0.0);
+    if (uFog.y > uFog.x) {
+        // Per vertex: a software renderer pays for every pixel's gradient lookup.
+        float t = clamp(gl_Position.w > 0.0 ? gl_Position.y / gl_Position.w * 0.5 + 0.5 : 0.5, 0.0, 1.0);
+        float f = clamp((distance(world.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        vFog = vec4(SkyAt(t), f * f);
+    }
 }
 )";
 
-static const char* const LitBody = R"(
+const char* const LitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
 in float vLocalY;
+in vec4 vFog;
 uniform vec4 uTint;
+uniform float uGlow;
 uniform int uBackground;       // the "background" shader: _Color0 at the bottom to _Color1 at the top, unlit
 uniform vec4 uBackColor0;
 uniform vec4 uBackColor1;
 uniform vec2 uBackRange;       // the mesh's lowest and highest local y
-uniform float uGlow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     if (uBackground != 0) {
@@ -76,11 +82,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 base = vColor.rgb * uTint.rgb;
     vec3 color = mix(base * (ambient + uLightColor * diffuse), base, uGlow);
-    if (uFog.y > uFog.x) {
-        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        color = mix(color, SkyAt(gl_FragCoord.y / uViewportHeight), f * f);
-    }
-    fragColor = vec4(color, vColor.a * uTint.a);
+    fragColor = vec4(mix(color, vFog.rgb, vFog.a), vColor.a * uTint.a);
 }
 )";
 
@@ -157,7 +159,7 @@ void main() {
 }
 )";
 
-std::string LitFragment() { return std::string(SkyFunction) + LitBody; }
+std::string LitVertex() { return std::string(SkyFunction) + LitVertexBody; }
 std::string SkyFragment() { return std::string(SkyFunction) + SkyBody; }
 
 }  // namespace Shaders

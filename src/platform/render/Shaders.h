@@ -3,8 +3,8 @@
 
 // The renderer's shader sources (GLSL 3.30 core).
 namespace Shaders {
-extern const char* const LitVertex;
-std::string LitFragment();
+std::string LitVertex();
+extern const char* const LitFragment;
 extern const char* const SkyVertex;
 std::string SkyFragment();
 extern const char* const FxVertex;
