@@ -14,10 +14,20 @@
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Report.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlSoundBackend.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/haptics/RumbleHaptics.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -106,8 +116,43 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     if (hooks.registerTypes) hooks.registerTypes();
 
     const auto wallStart = std::chrono::steady_clock::now();
+    // The window comes first so the scene wakes up at the real screen size.
+    WindowedRun window;
+    bool windowed = false;
+    if (!cl.headless) {
+        std::string why;
+        windowed = window.Open(cl, why);
+        if (!windowed) std::fprintf(stderr, "updraft: no display (%s); running headless\n", why.c_str());
+    }
+    if (windowed) {
+        auto device = std::make_unique<OpenAlSoundBackend>();
+        std::string why;
+        if (device->Open(why)) {
+            Audio::SetBackend(std::move(device));
+        } else {
+            std::fprintf(stderr, "updraft: %s; the game runs silent\n", why.c_str());
+            Audio::SetBackend(std::make_unique<RecordingSoundBackend>());
+        }
+        Haptics::SetBackend(std::make_unique<RumbleHaptics>());
+    } else {
+        Audio::SetBackend(std::make_unique<RecordingSoundBackend>());
+        Haptics::SetBackend(std::make_unique<RecordingHaptics>());
+    }
+
+    // Sound and haptics close after the engine, whose sources stop on the way out.
+    struct CloseDevices {
+        ~CloseDevices() {
+            Audio::Shutdown();
+            Haptics::Shutdown();
+        }
+    } closeDevices;
+    // The UI's input and layout outlive the engine that calls them.
+    UiInput ui;
+    UiLayout layout;
     Engine engine(config);
     EventRecorder::SetFile(engine.DataPath("events.jsonl"));
+    ui.Attach(engine.GetInput());
+    engine.AddSystem(&layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;
     try {
         engine.LoadScene(sceneFile);
@@ -115,20 +160,26 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "%s\n", e.what());
         return 3;
     }
+    UiLayout::Apply(Screen::Size());
 
     Report report;
     if (hooks.addReportFields) hooks.addReportFields(report);
 
-    if (!cl.headless) std::fprintf(stderr, "updraft: no window yet; running headless\n");
-    const float dt = cl.dt.value_or(1.0f / 60.0f);
-    const double seconds = cl.seconds ? *cl.seconds : (cl.frames ? 1e300 : 30.0);
-    engine.SetInputPump([&] { script.Apply(engine.GetClock().TimePrecise(), engine.GetInput()); });
-    for (;;) {
-        const Clock& clock = engine.GetClock();
-        if (cl.frames && clock.FrameCount() >= *cl.frames) break;
-        if (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) break;
-        if (engine.QuitRequested()) break;
-        engine.Frame(dt, dt);
+    int status = 0;
+    if (windowed) {
+        status = window.Run(engine, cl, script, ui);
+    } else {
+        if (!cl.screenshotFile.empty()) std::fprintf(stderr, "updraft: no window, so no screenshot\n");
+        const float dt = cl.dt.value_or(1.0f / 60.0f);
+        const double seconds = cl.seconds ? *cl.seconds : (cl.frames ? 1e300 : 30.0);
+        engine.SetInputPump([&] { script.Apply(engine.GetClock().TimePrecise(), engine.GetInput()); });
+        for (;;) {
+            const Clock& clock = engine.GetClock();
+            if (cl.frames && clock.FrameCount() >= *cl.frames) break;
+            if (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) break;
+            if (engine.QuitRequested()) break;
+            engine.Frame(dt, dt);
+        }
     }
     engine.Quit();
 
@@ -137,5 +188,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "updraft: cannot write the report to %s\n", cl.reportFile.c_str());
         return 1;
     }
-    return 0;
+    ui.Detach(engine.GetInput());
+    engine.RemoveSystem(&layout);
+    return status;
 }

@@ -1,5 +1,7 @@
 #include "platform/render/RenderCodecs.h"
 
+#include "platform/render/MeshLibrary.h"
+
 void FieldCodec<Sprite>::Read(Sprite& v, const nlohmann::json& j, FieldReader& r) {
     if (j.is_null()) {
         v = Sprite{};
@@ -53,4 +55,17 @@ void FieldCodec<MaterialHandle>::Read(MaterialHandle& v, const nlohmann::json& j
         }
     }
     v = std::move(m);
+}
+
+void FieldCodec<MeshHandle>::Read(MeshHandle& v, const nlohmann::json& j, FieldReader&) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (j.is_string()) {
+        v = MeshLibrary::Load(j.get<std::string>());
+        return;
+    }
+    detail::Expect(j.is_object(), "a mesh file name or {\"parts\": [...]}", j);
+    v = MeshLibrary::Build(j, "inline");
 }

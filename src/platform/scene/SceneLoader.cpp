@@ -82,11 +82,10 @@ std::string Join(const std::string& parent, const std::string& name) {
 void FileBuild::ReadFields(Component& c, const TypeInfo& info, const json& j, const std::string& path,
                            const std::string& label) {
     for (const auto& [key, value] : j.items()) {
-        if (key == "type" || IsComment(key)) continue;
+        if (key == "type" || key == "enabled" || IsComment(key)) continue;  // "enabled" is every component's, read below
         const FieldInfo* field = info.FindField(key);
         const std::string fieldLabel = label + "." + key;
         if (!field) Error(path, fieldLabel, "unknown field of " + info.name);
-        if (key == "enabled") continue;
         m_nodePath = path;
         m_field = fieldLabel;
         try {

@@ -7,5 +7,7 @@ void TextLabel::RegisterType() {
         .Register<TextLabel, UiGraphic>("TextLabel")
         .Field("m_text", &TextLabel::m_text)
         .Field("m_fontSize", &TextLabel::m_fontSize)
-        .Enum("m_align", &TextLabel::m_align, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
+        .Enum("m_align", &TextLabel::m_align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
+        .Field("m_shadowColor", &TextLabel::m_shadowColor)
+        .Field("m_shadowOffset", &TextLabel::m_shadowOffset);
 }

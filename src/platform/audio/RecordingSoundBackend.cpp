@@ -1,0 +1,32 @@
+#include "platform/audio/RecordingSoundBackend.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/app/Engine.h"
+
+double RecordingSoundBackend::Now() { return Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0; }
+
+int RecordingSoundBackend::Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) {
+    if (!clip) return 0;
+    const double now = Now();
+    m_played.push_back({clip->name, now, volume, pitch});
+    // Finished voices go, so the list stays small.
+    std::erase_if(m_voices, [now](const Voice& v) { return v.end <= now; });
+    const double length = static_cast<double>(clip->Length()) / static_cast<double>(pitch > 0.01f ? pitch : 0.01f);
+    m_voices.push_back({m_nextId, loop ? std::numeric_limits<double>::infinity() : now + length});
+    return m_nextId++;
+}
+
+void RecordingSoundBackend::Stop(int voice) {
+    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+bool RecordingSoundBackend::IsPlaying(int voice) const {
+    const double now = Now();
+    return std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.id == voice && v.end > now; });
+}
+
+void RecordingSoundBackend::SetVolume(int, float) {}
+
+void RecordingSoundBackend::SetPitch(int, float) {}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio/SoundBackend.h"
+
+// Plays nothing and keeps a list of what was played, with its game time; a
+// voice counts as playing for the clip's length at its pitch (or until
+// stopped, when it loops). For headless runs, tests and the run report.
+class RecordingSoundBackend : public SoundBackend {
+public:
+    struct Played {
+        std::string clip;
+        double time;
+        float volume;
+        float pitch;
+    };
+
+    int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetVolume(int voice, float volume) override;
+    void SetPitch(int voice, float pitch) override;
+
+    const std::vector<Played>& PlayedSounds() const { return m_played; }
+    void ClearRecord() { m_played.clear(); }
+
+private:
+    struct Voice {
+        int id;
+        double end;  // game time; infinite while looping
+    };
+    static double Now();
+    std::vector<Played> m_played;
+    std::vector<Voice> m_voices;
+    int m_nextId = 1;
+};

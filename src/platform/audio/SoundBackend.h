@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+// Where sounds go: a sound device, or a recorder when there is none.
+// A voice is a sound being played; 0 is no voice.
+class SoundBackend {
+public:
+    virtual ~SoundBackend() = default;
+    virtual int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual void SetPitch(int voice, float pitch) = 0;
+};

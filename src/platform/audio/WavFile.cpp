@@ -1,0 +1,116 @@
+#include "platform/audio/WavFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void Put32(std::ofstream& out, uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    out.write(b, 4);
+}
+void Put16(std::ofstream& out, uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+}
+
+}  // namespace
+
+float WavFile::Duration() const {
+    if (sampleRate <= 0 || channels <= 0) return 0.0f;
+    return static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
+}
+
+bool WavFile::Read(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!Parse(bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        error = "not a WAVE file";
+        return false;
+    }
+    int bits = 0;
+    int format = 0;
+    bool haveFormat = false;
+    size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const uint32_t size = U32(b.data() + pos + 4);
+        const uint8_t* body = b.data() + pos + 8;
+        // A streamed writer may leave the data size unset; take what is there.
+        const size_t avail = std::min<size_t>(size, b.size() - pos - 8);
+        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && avail >= 16) {
+            format = U16(body);
+            if (format == 0xfffe && avail >= 26) format = U16(body + 24);  // extensible: the sub-format's code
+            if (format != 1 && format != 3) {
+                error = "only PCM sound is read";
+                return false;
+            }
+            channels = U16(body + 2);
+            sampleRate = static_cast<int>(U32(body + 4));
+            bits = U16(body + 14);
+            haveFormat = true;
+        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
+            const bool floats = format == 3 && bits == 32;
+            if (!haveFormat || (!floats && bits != 16 && bits != 8)) {
+                error = "expected 8 or 16-bit PCM or 32-bit float samples before the data";
+                return false;
+            }
+            samples.clear();
+            if (floats) {
+                samples.resize(avail / 4);
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    const uint32_t u = U32(body + i * 4);
+                    float f;
+                    std::memcpy(&f, &u, 4);
+                    samples[i] = static_cast<int16_t>(std::clamp(f, -1.0f, 1.0f) * 32767.0f);
+                }
+            } else if (bits == 16) {
+                samples.resize(avail / 2);
+                for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(U16(body + i * 2));
+            } else {
+                samples.resize(avail);
+                for (size_t i = 0; i < avail; ++i) samples[i] = static_cast<int16_t>((static_cast<int>(body[i]) - 128) << 8);
+            }
+            return channels > 0 && sampleRate > 0;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    error = "no sound data";
+    return false;
+}
+
+bool WavFile::Write(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    Put32(out, 36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, static_cast<uint16_t>(channels));
+    Put32(out, static_cast<uint32_t>(sampleRate));
+    Put32(out, static_cast<uint32_t>(sampleRate * channels * 2));
+    Put16(out, static_cast<uint16_t>(channels * 2));
+    Put16(out, 16);
+    out.write("data", 4);
+    Put32(out, dataBytes);
+    for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+    return static_cast<bool>(out);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 16-bit PCM sound in a RIFF WAVE file.
+struct WavFile {
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;  // interleaved
+
+    float Duration() const;
+    // False with the reason when the file is missing or not 16-bit PCM.
+    bool Read(const std::string& path, std::string& error);
+    bool Write(const std::string& path) const;
+    // 8 or 16-bit PCM, or 32-bit float samples (as the sound device's wave-file output may write), from memory.
+    bool Parse(const std::vector<uint8_t>& bytes, std::string& error);
+};

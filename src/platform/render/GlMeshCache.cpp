@@ -1,0 +1,68 @@
+#include "platform/render/GlMeshCache.h"
+
+#include <vector>
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [key, e] : m_entries) Free(e);
+}
+
+void GlMeshCache::Free(Entry& e) {
+    if (e.vbo) glDeleteBuffers(1, &e.vbo);
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    e.vao = e.vbo = 0;
+}
+
+const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto it = m_entries.find(mesh.get());
+    if (it != m_entries.end()) {
+        if (it->second.mesh.lock() == mesh) return &it->second;
+        Free(it->second);  // another mesh now at the same address
+        m_entries.erase(it);
+    }
+    std::vector<float> v;
+    v.reserve(mesh->indices.size() * 10);
+    const bool hasColors = mesh->colors.size() == mesh->positions.size();
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        const glm::vec3& a = mesh->positions[mesh->indices[i]];
+        const glm::vec3& b = mesh->positions[mesh->indices[i + 1]];
+        const glm::vec3& c = mesh->positions[mesh->indices[i + 2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t idx = mesh->indices[i + static_cast<size_t>(k)];
+            const glm::vec3& p = mesh->positions[idx];
+            const glm::vec4 col = hasColors ? mesh->colors[idx] : glm::vec4(1.0f);
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, col.x, col.y, col.z, col.w});
+        }
+    }
+    Entry e;
+    e.mesh = mesh;
+    e.vertexCount = static_cast<GLsizei>(v.size() / 10);
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return &(m_entries[mesh.get()] = e);
+}
+
+void GlMeshCache::Purge() {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.mesh.expired()) {
+            Free(it->second);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/MeshData.h"
+
+// Meshes on the GPU, uploaded on first draw with a face normal per triangle
+// (flat shading), kept while the mesh lives.
+class GlMeshCache {
+public:
+    struct Entry {
+        std::weak_ptr<const MeshData> mesh;
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLsizei vertexCount = 0;
+    };
+
+    ~GlMeshCache();
+    const Entry* Get(const MeshHandle& mesh);
+    // Frees the GPU copies of meshes that no longer exist.
+    void Purge();
+    size_t Size() const { return m_entries.size(); }
+
+private:
+    static void Free(Entry& e);
+    std::unordered_map<const MeshData*, Entry> m_entries;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/render/MeshData.h"
+
+// Meshes described in data: a file under assets/meshes/ or an inline object
+//   {"parts": [part, ...]}
+//   part: {"shape": "box" | "cylinder" | "cone" | "sphere" | "dome" | "torus" | "gem" | "terrain" | "extrude",
+//          shape keys..., "color": colour, "position": [x,y,z], "rotation": [x,y,z] (degrees), "scale": n or [x,y,z]}
+//      or {"mesh": "meshes/other.json", transform keys...} to place another mesh file's parts.
+// Problems throw DataError naming the part and the key.
+class MeshLibrary {
+public:
+    // The mesh of a file (relative to the assets folder), built once and shared.
+    static MeshHandle Load(const std::string& file);
+    // A mesh from a description; `name` labels it.
+    static MeshHandle Build(const nlohmann::json& description, const std::string& name);
+    static void ClearCache();
+};

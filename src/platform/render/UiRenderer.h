@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/render/GlProgram.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+
+class Camera;
+class GlTextureCache;
+class Node;
+
+// Draws the canvases of one render mode: each canvas's widgets in hierarchy
+// order (parents under children), canvases by sort order. Camera canvases lie
+// at their plane distance and hide behind nearer geometry. An image whose
+// material has the shader "background" runs from "_Color0" at its bottom to
+// "_Color1" at its top.
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(std::string& error);
+    // Camera canvases need the camera; without one they are drawn as overlays.
+    void Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas::RenderMode mode, const Camera* camera);
+    size_t LastVertexCount() const { return m_vertices.size(); }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct Batch {
+        GLuint texture;
+        int mode;
+        GLint first;
+        GLsizei count;
+    };
+    void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures);
+    // A rectangle of a widget's own space (y up), drawn through `toScreen`.
+    void AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                 const glm::vec2& uvMax, const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode);
+
+    GlProgram m_program;
+    GLint m_screenLoc = -1, m_textureLoc = -1, m_modeLoc = -1, m_depthLoc = -1;
+    GLuint m_vao = 0, m_vbo = 0;
+    size_t m_capacity = 0;
+    GLuint m_fontTexture = 0;
+    std::shared_ptr<Font> m_font;
+    std::vector<Vertex> m_vertices;
+    std::vector<Batch> m_batches;
+    struct CanvasRange {
+        const Canvas* canvas;
+        size_t firstBatch;
+    };
+    std::vector<Canvas*> m_canvases;
+    std::vector<CanvasRange> m_canvasRanges;
+    size_t m_batchFloor = 0;
+    std::vector<Font::Quad> m_glyphs;
+};

@@ -1,0 +1,121 @@
+#include "platform/window/AppWindow.h"
+
+#include <cstdlib>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+AppWindow::~AppWindow() { Close(); }
+
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool AppWindow::Open(const Options& options, std::string& error) {
+    // Without a display SDL would quietly fall back to drawing off screen.
+    const bool chosen = Set("SDL_VIDEODRIVER");
+    if (!chosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "SDL found only its " + driver + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // Smooth edges by multisampling on a graphics card; a software renderer
+    // could not keep the frame rate with it, so there it draws plain.
+    for (int samples : {4, 0}) {
+        if (!Create(options, samples, error)) continue;
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                              name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
+        if (samples > 0 && software) {
+            DestroyWindow();
+            continue;
+        }
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain; the loop caps too
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+bool AppWindow::Create(const Options& options, int samples, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        DestroyWindow();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    return true;
+}
+
+void AppWindow::DestroyWindow() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
+void AppWindow::Close() {
+    if (!m_window) return;
+    DestroyWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void AppWindow::ToggleFullscreen() {
+    if (!m_window) return;
+    SDL_SetWindowFullscreen(m_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool AppWindow::IsFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+glm::ivec2 AppWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (m_window) SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 AppWindow::PixelScale() const {
+    int ww = 0, wh = 0;
+    if (!m_window) return glm::vec2(1.0f);
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 d = DrawableSize();
+    return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
+            wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
+}
+
+void AppWindow::Swap() {
+    if (m_window) SDL_GL_SwapWindow(m_window);
+}

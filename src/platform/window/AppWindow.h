@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+// The game's window with an OpenGL 3.3 core context: resizable, high-DPI
+// aware, windowed or fullscreen, vsync on where the driver has it,
+// multisampled on graphics cards.
+class AppWindow {
+public:
+    struct Options {
+        std::string title = "Updraft";
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+    };
+
+    AppWindow() = default;
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // False with the reason when there is no display or no OpenGL 3.3.
+    bool Open(const Options& options, std::string& error);
+    void Close();
+    bool IsOpen() const { return m_window != nullptr; }
+
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    // Drawable pixels, and drawable pixels per window coordinate.
+    glm::ivec2 DrawableSize() const;
+    glm::vec2 PixelScale() const;
+    void Swap();
+    SDL_Window* Handle() const { return m_window; }
+
+private:
+    bool Create(const Options& options, int samples, std::string& error);
+    void DestroyWindow();
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+};

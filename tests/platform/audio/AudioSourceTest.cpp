@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+struct SourceFixture : ::testing::Test {
+    SourceFixture() {
+        Audio::SetBackend(std::make_unique<RecordingSoundBackend>());
+        source = t.scene().CreateNode("Sound")->AddComponent<AudioSource>();
+        source->m_clip = "ring";
+    }
+    ~SourceFixture() override { Audio::Shutdown(); }
+    const std::vector<RecordingSoundBackend::Played>& Played() { return Audio::Recorder()->PlayedSounds(); }
+    TestEngine t{false};
+    AudioSource* source;
+};
+
+}  // namespace
+
+TEST_F(SourceFixture, PlaysItsClipAtItsVolumeAndPitchForTheClipsLength) {
+    source->m_volume = 0.5f;
+    source->m_pitch = 2.0f;
+    t.Frames(6);
+    source->Play();
+    ASSERT_EQ(Played().size(), 1u);
+    EXPECT_EQ(Played()[0].clip, "ring");
+    EXPECT_NEAR(Played()[0].time, 0.1, 1e-6);
+    EXPECT_EQ(Played()[0].volume, 0.5f);
+    EXPECT_EQ(Played()[0].pitch, 2.0f);
+    const float length = source->Clip()->Length() / 2.0f;
+    EXPECT_TRUE(source->IsPlaying());
+    t.RunUntil(0.1 + length - 0.05);
+    EXPECT_TRUE(source->IsPlaying());
+    t.RunUntil(0.1 + length + 0.05);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceFixture, ADelayedPlayStartsLaterAndStopCancelsIt) {
+    source->PlayDelayed(0.5f);
+    EXPECT_TRUE(source->IsPlaying());
+    t.RunUntil(0.4);
+    EXPECT_TRUE(Played().empty());
+    t.RunUntil(0.55);
+    ASSERT_EQ(Played().size(), 1u);
+    EXPECT_NEAR(Played()[0].time, 0.5, 1.0 / 60.0);
+    source->PlayDelayed(0.3f);
+    source->Stop();
+    t.RunUntil(1.5);
+    EXPECT_EQ(Played().size(), 1u);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceFixture, AMissingClipPlaysNothing) {
+    source->m_clip = "no_such_sound";
+    source->Play();
+    EXPECT_TRUE(Played().empty());
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceFixture, EveryGameSoundLoads) {
+    for (const char* name : {"ring", "jewel", "4pok", "game_completed"}) {
+        const AudioClipHandle clip = AudioClip::Load(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 0.1f) << name;
+        EXPECT_LT(clip->Length(), 3.0f) << name;
+    }
+}

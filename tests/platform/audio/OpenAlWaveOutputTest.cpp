@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/OpenAlSoundBackend.h"
+#include "platform/audio/WavFile.h"
+#include "support/TestEngine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// OpenAL-soft set to write what it mixes into a wave file, as a sound card would play it.
+// It reads its settings once per process, so every test shares one file.
+struct WaveDevice : ::testing::Test {
+    static void SetUpTestSuite() {
+        dir = TestEngine::MakeTempDir("updraft-wave");
+        wave = dir + "/out.wav";
+        const std::string conf = dir + "/alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wave << "\n";
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(device.Open(error)) << error;
+    }
+    void TearDown() override { device.Close(); }
+    // Closes the device and returns the largest sample it wrote.
+    int PeakWritten() {
+        device.Close();
+        std::ifstream in(wave, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WavFile w;
+        std::string error;
+        EXPECT_TRUE(w.Parse(bytes, error)) << error;
+        EXPECT_GT(w.samples.size(), 4000u) << "the device wrote too little";
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    }
+    static inline std::string dir, wave;
+    OpenAlSoundBackend device;
+};
+
+}  // namespace
+
+TEST_F(WaveDevice, PlayingTheRingWritesSound) {
+    TestEngine t(false);
+    const AudioClipHandle ring = AudioClip::Load("ring");
+    ASSERT_NE(ring, nullptr);
+    const int voice = device.Play(ring, 1.0f, 1.0f, false);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_GT(PeakWritten(), 3000);
+}
+
+TEST_F(WaveDevice, NothingPlayingWritesSilence) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(PeakWritten(), 2);
+}
