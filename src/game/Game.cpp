@@ -1,6 +1,8 @@
 #include "game/Game.h"
 
+#include "data/SoundsMan.h"
 #include "data/Stats.h"
+#include "data/Vibro.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "game/RunHud.h"
@@ -97,6 +99,7 @@ void Game::onGameOver() {
     EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
     if (m_ui) m_ui->ShowGameOver(m_levelManager->m_SubLevelIndex != 0, stats.scores());
     stats.bestScores(stats.scores());
+    SoundsMan::Play("4pok", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
     m_state = RunState::Crashed;
 }
@@ -109,13 +112,23 @@ void Game::onComplete() {
 void Game::onFinish() {
     EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
     m_isFinished = true;
+    SoundsMan::Play("game_completed", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
     m_state = m_state == RunState::Landing ? RunState::Won : RunState::StageFinished;
 }
 
-void Game::AdShown(bool rewarded) { DebugLog::Write(std::string("AD SHOWN: ") + (rewarded ? "True" : "False")); }
+void Game::AdShown(bool rewarded) {
+    DebugLog::Write(std::string("AD SHOWN: ") + (rewarded ? "True" : "False"));
+    Vibro::Mute(true);
+    SoundsMan::MuteSFX(true);
+}
 
-void Game::AdHidden(bool rewarded) { DebugLog::Write(std::string("AD HIDDEN: ") + (rewarded ? "True" : "False")); }
+void Game::AdHidden(bool rewarded) {
+    DebugLog::Write(std::string("AD HIDDEN: ") + (rewarded ? "True" : "False"));
+    // The player's own settings come back, whatever they were before the video.
+    Vibro::Mute(Stats::Instance().muteVibro());
+    SoundsMan::MuteSFX(Stats::Instance().muteSFX());
+}
 
 const char* Game::Outcome() const {
     switch (m_state) {

@@ -1,0 +1,128 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/SoundsMan.h"
+#include "data/Stats.h"
+#include "data/Vibro.h"
+#include "game/Game.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+class Sounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Audio::SetBackend(std::make_unique<RecordingSoundBackend>());
+        SoundsMan::MuteSFX(false);
+        sounds = t.scene().CreateNode("Sounds");
+        sounds->AddComponent<SoundsMan>();
+        for (const char* name : {"ring", "jewel"}) {
+            auto* source = t.scene().CreateNode(name, sounds)->AddComponent<AudioSource>();
+            source->SetClip(name);
+        }
+        t.Frames(1);
+    }
+    void TearDown() override { SoundsMan::MuteSFX(false); }
+    size_t Played() const { return Audio::Recorder()->PlayedSounds().size(); }
+
+    TestEngine t{false};
+    Node* sounds = nullptr;
+};
+
+TEST_F(Sounds, AKnownSoundPlaysAndAnUnknownOneDoesNot) {
+    EXPECT_TRUE(SoundsMan::Play("ring", 0));
+    EXPECT_FALSE(SoundsMan::Play("bell", 0));
+    ASSERT_EQ(Played(), 1u);
+    EXPECT_EQ(Audio::Recorder()->PlayedSounds()[0].clip, "ring");
+}
+
+TEST_F(Sounds, ASoundStillPlayingOverlapsWithACopyThatGoesTwoSecondsLater) {
+    ASSERT_TRUE(SoundsMan::Play("ring", 0));
+    ASSERT_TRUE(SoundsMan::Play("ring", 0));
+    EXPECT_EQ(Played(), 2u);
+    EXPECT_EQ(sounds->ChildCount(), 3u) << "a copy next to the ring and the jewel";
+    t.RunUntil(t.engine().GetClock().Time() + 2.1);
+    EXPECT_EQ(sounds->ChildCount(), 2u);
+}
+
+TEST_F(Sounds, MutedNothingPlaysOrStopsButWhatPlaysGoesOn) {
+    ASSERT_TRUE(SoundsMan::Play("jewel", 0));
+    SoundsMan::MuteSFX(true);
+    EXPECT_FALSE(SoundsMan::Play("ring", 0));
+    EXPECT_FALSE(SoundsMan::Stop("jewel"));
+    EXPECT_TRUE(sounds->FindChild("jewel")->GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_EQ(Played(), 1u);
+}
+
+TEST_F(Sounds, APitchedPlayIsAlwaysACopyAndLeavesTheOriginalsPitch) {
+    ASSERT_TRUE(SoundsMan::PlayPitch("ring", 1.5f, 0));
+    auto* original = sounds->FindChild("ring")->GetComponent<AudioSource>();
+    EXPECT_FALSE(original->IsPlaying());
+    EXPECT_EQ(original->pitch(), 1.0f);
+    ASSERT_EQ(Played(), 1u);
+    EXPECT_FLOAT_EQ(Audio::Recorder()->PlayedSounds()[0].pitch, 1.5f);
+}
+
+class Vibration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Haptics::SetBackend(std::make_unique<RecordingHaptics>());
+        Vibro::Mute(false);
+        t.RunUntil(1.0, 0.01f);
+    }
+    void TearDown() override { Vibro::Mute(false); }
+    size_t Felt() const { return Haptics::Recorder()->Impacts().size(); }
+    void Wait(double seconds) { t.RunUntil(t.engine().GetClock().TimePrecise() + seconds, 0.01f); }
+
+    TestEngine t{false};
+};
+
+TEST_F(Vibration, OneStrengthIsSpacedBy50MillisecondsAndStrengthsAreApart) {
+    Vibro::Medium();
+    Wait(0.03);
+    Vibro::Medium();
+    EXPECT_EQ(Felt(), 1u) << "0.03 s apart: one impact";
+    Wait(0.021);
+    Vibro::Medium();
+    EXPECT_EQ(Felt(), 2u) << "0.05 s after the first: another";
+    Vibro::Light();
+    EXPECT_EQ(Felt(), 3u) << "another strength in the same frame";
+}
+
+TEST_F(Vibration, MutedNothingIsFeltButTheSpacingStillCounts) {
+    Vibro::Mute(true);
+    Vibro::Heavy();
+    EXPECT_EQ(Felt(), 0u);
+    Vibro::Mute(false);
+    Vibro::Heavy();
+    EXPECT_EQ(Felt(), 0u) << "the muted impact took this moment";
+    Wait(0.06);
+    Vibro::Heavy();
+    EXPECT_EQ(Felt(), 1u);
+}
+
+TEST_F(Vibration, AfterARewardedVideoThePlayersOwnMuteSettingsComeBack) {
+    Node* gameNode = t.scene().CreateNode("game");
+    gameNode->SetActive(false);
+    Game* game = gameNode->AddComponent<Game>();
+    for (const bool mutedBefore : {true, false}) {
+        Stats::Instance().muteSFX(mutedBefore);
+        Stats::Instance().muteVibro(mutedBefore);
+        SoundsMan::MuteSFX(mutedBefore);
+        Vibro::Mute(mutedBefore);
+        game->AdShown(true);
+        EXPECT_TRUE(SoundsMan::IsMuted());
+        EXPECT_FALSE(Haptics::IsEnabled());
+        game->AdHidden(true);
+        EXPECT_EQ(SoundsMan::IsMuted(), mutedBefore);
+        EXPECT_EQ(Haptics::IsEnabled(), !mutedBefore);
+    }
+}
+
+}  // namespace
