@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/BGColor.h"
+#include "level/BrokenFinishEffect.h"
 #include "level/DisableMesh.h"
 #include "level/PlatformMoveBetweenPoints.h"
 #include "level/SceneObject.h"
@@ -9,6 +10,7 @@
 void RegisterLevelTypes() {
     SceneObject::RegisterType();
     DisableMesh::RegisterType();
+    BrokenFinishEffect::RegisterType();
     PlatformMoveBetweenPoints::RegisterType();
     BGColor::RegisterType();
     TestMove::RegisterType();
