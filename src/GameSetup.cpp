@@ -6,15 +6,68 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
+#include "game/RingCounter.h"
+#include "hero/Hero.h"
+#include "hero/HeroTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/app/Report.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/physics/RigidBody.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
     RegisterEffectsTypes();
     RegisterGameTypes();
     RegisterLevelTypes();
+    RegisterHeroTypes();
 }
+
+namespace {
+
+nlohmann::ordered_json Vec(const glm::vec3& v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
+
+nlohmann::ordered_json HeroReport() {
+    Hero* hero = Hero::FromGame();
+    if (!hero) return nullptr;
+    nlohmann::ordered_json h;
+    h["pos"] = Vec(hero->HeroPosition());
+    h["vel"] = Vec(hero->BodyVelocity());
+    h["state"] = hero->StateName();
+    h["max_speed"] = hero->Record().MaxSpeed();
+    h["envelope_ok"] = hero->Record().EnvelopeOk();
+    return h;
+}
+
+const char* StrengthName(HapticImpact strength) {
+    switch (strength) {
+        case HapticImpact::Light: return "light";
+        case HapticImpact::Medium: return "medium";
+        case HapticImpact::Heavy: return "heavy";
+    }
+    return "light";
+}
+
+// What the recording backends heard and felt; null in a run that played on real devices.
+nlohmann::ordered_json SoundsReport() {
+    RecordingSoundBackend* rec = Audio::Recorder();
+    if (!rec) return nullptr;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& p : rec->PlayedSounds()) list.push_back({{"t", p.time}, {"name", p.clip}});
+    return list;
+}
+
+nlohmann::ordered_json HapticsReport() {
+    RecordingHaptics* rec = Haptics::Recorder();
+    if (!rec) return nullptr;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& f : rec->Impacts()) list.push_back({{"t", f.time}, {"strength", StrengthName(f.strength)}});
+    return list;
+}
+
+}  // namespace
 
 void GameSetup::AddReportFields(Report& report) {
     report.Add("level", [] { return nlohmann::ordered_json(Stats::Instance().level()); });
@@ -30,8 +83,12 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("scores", [] { return nlohmann::ordered_json(Stats::Instance().scores()); });
     report.Add("gems", [] { return nlohmann::ordered_json(Stats::Instance().gems()); });
     report.Add("rings", [] { return nlohmann::ordered_json(Stats::Instance().rings()); });
+    report.Add("rings_required", [] { return nlohmann::ordered_json(RingCounter::GetRingsCount()); });
     report.Add("outcome", [] {
         Game* game = Game::Instance();
         return nlohmann::ordered_json(game ? game->Outcome() : "waiting");
     });
+    report.Add("hero", HeroReport);
+    report.Add("sounds", SoundsReport);
+    report.Add("haptics", HapticsReport);
 }

@@ -1,0 +1,17 @@
+#include "hero/HeroTypes.h"
+
+#include "hero/CameraController.h"
+#include "hero/CameraScaler.h"
+#include "hero/DustEffect.h"
+#include "hero/HandsTrail.h"
+#include "hero/Hero.h"
+#include "hero/HeroMoveForward.h"
+
+void RegisterHeroTypes() {
+    Hero::RegisterType();
+    HeroMoveForward::RegisterType();
+    HandsTrail::RegisterType();
+    DustEffect::RegisterType();
+    CameraController::RegisterType();
+    CameraScaler::RegisterType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the hero and camera component types.
+void RegisterHeroTypes();
