@@ -74,8 +74,6 @@ float Hero::DeltaTime() const { return Engine::Get().GetClock().FixedDeltaTime()
 void Hero::OnCreate() {
     m_parent = Ref<Node>(GetNode()->Parent());
     m_layer = Layers::GetMask({"PlatformCollider"});
-    // The ground below, never the hero's own limbs.
-    m_groundRayMask = Layers::DefaultRaycastLayers() & ~Layers::GetMask({"Player"});
     if (Animator* a = m_animatorHero.Get()) m_poseRig = Ref<PoseRig>(a->GetNode()->GetComponent<PoseRig>());
     m_ragdollBodies.clear();
     m_bones.clear();
@@ -225,7 +223,7 @@ void Hero::MoveUp() {
     m_animFlyFactor = 1.0f - m_animWingFactor;
 
     RaycastHit hit;
-    if (Physics::Raycast(GetNode()->Position(), Down, 400.0f, m_groundRayMask, hit) && hit.distance > m_maxHieghtToGround)
+    if (Physics::Raycast(GetNode()->Position(), Down, 400.0f, Layers::DefaultRaycastLayers(), hit) && hit.distance > m_maxHieghtToGround)
         m_dive = true;
     if (m_dive) {
         rb.SetUseGravity(true);

@@ -138,7 +138,6 @@ private:
     std::vector<Ref<RigidBody>> m_ragdollBodies;
     std::vector<Bone> m_bones;
     Ref<PoseRig> m_poseRig;
-    int m_groundRayMask = 0;
     FlightRecord m_record;
 
     static inline std::vector<DieListener> _playerIsDie;
