@@ -1,0 +1,187 @@
+#include "StageRun.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "GameSetup.h"
+#include "game/Game.h"
+#include "hero/CameraController.h"
+#include "hero/Hero.h"
+#include "platform/PlatformTypes.h"
+#include "platform/app/Engine.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+long g_restarts = 0;
+size_t g_heroCameraAllocs = 0;
+
+// The player: holds low, lets go high, and begins a new run when this one is over.
+class Autopilot : public Component {
+public:
+    Hero* hero = nullptr;
+    bool pressed = false;
+    int wait = 0;
+    void OnFixedUpdate() override {
+        Game* game = Game::Instance();
+        if (!hero->m_started) {
+            if (--wait <= 0) Touch(*game, true);
+            return;
+        }
+        if (hero->m_isGameOver || hero->m_isFinished || hero->HeroPosition().z > 225.0f) {
+            Touch(*game, false);
+            game->Restart();
+            ++g_restarts;
+            wait = 5;
+            return;
+        }
+        RaycastHit hit;
+        const bool over = Physics::Raycast(hero->HeroPosition(), {0, -1, 0}, 400.0f, Layers::GetMask({"Ground"}), hit);
+        const float h = over ? hit.distance : 1000.0f;
+        if (!pressed && h < 9.0f)
+            Touch(*game, true);
+        else if (pressed && (h > 13.0f || hero->m_dive))
+            Touch(*game, false);
+    }
+    void Touch(Game& game, bool down) {
+        pressed = down;
+        game.onClick(down);
+    }
+};
+
+// Calls the hero's and the camera's physics steps and counts what they allocate.
+class HandDriver : public Component {
+public:
+    Hero* hero = nullptr;
+    CameraController* camera = nullptr;
+    void OnFixedUpdate() override {
+        const size_t before = AllocationCount();
+        hero->OnFixedUpdate();
+        camera->OnFixedUpdate();
+        g_heroCameraAllocs += AllocationCount() - before;
+    }
+};
+
+class DebrisThrower : public Component {
+public:
+    std::vector<RigidBody*> pieces;
+    void OnFixedUpdate() override {
+        if (m_steps++ % StageRun::RelaunchEvery != 0) return;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const int n = static_cast<int>(i);
+            pieces[i]->GetNode()->SetPosition(StageRun::DebrisStart(n));
+            pieces[i]->GetNode()->SetRotation(glm::quat(1, 0, 0, 0));
+            pieces[i]->SetVelocity(StageRun::DebrisVelocity(n));
+            pieces[i]->SetAngularVelocity(StageRun::DebrisSpin(n));
+        }
+    }
+
+private:
+    int m_steps = 0;
+};
+
+// Added after the physics world, so its marks fall around everything a
+// physics step does.
+class StepTimer : public EngineSystem {
+public:
+    using Clock = std::chrono::steady_clock;
+    void BeforeFixedStep(float) override { m_start = Clock::now(); }
+    void FixedStep(float) override { m_last = std::chrono::duration<double>(Clock::now() - m_start).count(); }
+    double Last() const { return m_last; }
+
+private:
+    Clock::time_point m_start;
+    double m_last = 0.0;
+};
+
+EngineConfig Config() {
+    EngineConfig c;
+    c.assetsDir = UPDRAFT_ASSETS_DIR_BENCH;
+    c.settings = ParseJsonFile(c.assetsDir + "/settings/project.json");
+    c.fixedStep = StageRun::StepLength;
+    return c;
+}
+
+float Hash(int i, int salt) {
+    const float x = std::sin(static_cast<float>(i * 127 + salt * 311)) * 43758.5453f;
+    return x - std::floor(x);
+}
+
+}  // namespace
+
+glm::vec3 StageRun::DebrisStart(int i) {
+    // A heap over the slope ahead of the first rings, 3 to 9 above the ground (y = 8 - 0.25 (z + 20)).
+    const float z = 60.0f + Hash(i, 1) * 12.0f;
+    const float ground = 8.0f - 0.2493f * (z + 20.0f);
+    return {Hash(i, 2) * 8.0f - 4.0f, ground + 3.0f + Hash(i, 3) * 6.0f, z};
+}
+
+glm::vec3 StageRun::DebrisVelocity(int i) { return {Hash(i, 4) * 6.0f - 3.0f, 4.0f + Hash(i, 5) * 4.0f, Hash(i, 6) * 6.0f}; }
+
+glm::vec3 StageRun::DebrisSpin(int i) { return {Hash(i, 7) * 10.0f - 5.0f, Hash(i, 8) * 10.0f - 5.0f, Hash(i, 9) * 10.0f - 5.0f}; }
+
+StageRun::StageRun(bool withDebris) {
+    static bool registered = false;
+    if (!registered) {
+        RegisterPlatformTypes();
+        GameSetup::RegisterTypes();
+        registered = true;
+    }
+    const EngineConfig config = Config();
+    Layers::Configure(config.settings);
+    m_engine = std::make_unique<Engine>(config);
+    m_engine->LoadScene(m_engine->AssetPath("scenes/main.json"));
+    Scene& scene = m_engine->GetScene();
+    m_hero = Hero::FromGame();
+    m_camera = CameraController::Instance();
+    Physics::Gravity();  // makes the world, so the timer comes after it
+    m_timer = std::make_unique<StepTimer>();
+    m_engine->AddSystem(m_timer.get());
+    // The game takes touches from 0.6 s on.
+    for (int i = 0; i < 35; ++i) Step();
+    auto* pilot = scene.CreateNode("autopilot")->AddComponent<Autopilot>();
+    pilot->hero = m_hero;
+    if (!withDebris) return;
+    // The crates' own pieces would add to the sixty; the bare world has just these.
+    if (Node* crates = scene.FindByPath("Levels/Stage1/Obstacles")) crates->SetActive(false);
+    const Node& broken = m_engine->Templates().Get("prefabs/crate_broken.json");
+    auto* thrower = scene.CreateNode("debris")->AddComponent<DebrisThrower>();
+    for (int i = 0; i < DebrisCount; ++i) {
+        const Node* model = broken.Child(static_cast<size_t>(i) % broken.ChildCount());
+        Node* piece = scene.CreateNode("piece");
+        piece->SetLayer(Layers::NameToLayer("Debris"));
+        piece->SetPosition(DebrisStart(i));
+        piece->AddComponent<MeshFilter>()->SetMesh(model->GetComponent<MeshFilter>()->Handle());
+        thrower->pieces.push_back(piece->AddComponent<RigidBody>());
+        piece->AddComponent<MeshCollider>()->SetConvex(true);
+        m_debris.push_back(piece);
+    }
+}
+
+StageRun::~StageRun() {
+    m_engine->RemoveSystem(m_timer.get());
+}
+
+double StageRun::LastStepSeconds() const { return static_cast<const StepTimer&>(*m_timer).Last(); }
+
+void StageRun::Step() { m_engine->Frame(StepLength, StepLength); }
+
+void StageRun::DriveHeroAndCameraByHand() {
+    m_hero->SetEnabled(false);
+    m_camera->SetEnabled(false);
+    auto* driver = m_engine->GetScene().CreateNode("driver")->AddComponent<HandDriver>();
+    driver->hero = m_hero;
+    driver->camera = m_camera;
+    g_heroCameraAllocs = 0;
+}
+
+size_t StageRun::HeroAndCameraAllocations() const { return g_heroCameraAllocs; }
+
+long StageRun::Restarts() const { return g_restarts; }
