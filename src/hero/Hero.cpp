@@ -172,6 +172,7 @@ void Hero::OnFixedUpdate() {
         SendAnimFactors();
         Rotation();
     }
+    if (m_platformdetect) DetectFinishPlatform();
 }
 
 void Hero::SendAnimFactors() {
@@ -270,6 +271,7 @@ void Hero::OnTriggerEnter(Collider& other) {
         }
     }
     if (n->CompareTag("Ground")) GameOver();
+    if (n->CompareTag("FinishPlatform")) OnFinishPlatform(n);
     if (n->CompareTag("FinishStrip"))
         if (auto* strip = n->GetComponent<BrokenFinishEffect>()) strip->Check();
 }
@@ -349,6 +351,7 @@ void Hero::RestPose() {
 
 void Hero::Finish(bool lastSubLevel) {
     if (lastSubLevel) {
+        EnableParachute();
         if (CameraController* cam = CameraController::Instance()) cam->m_animFinish = true;
         if (Game* game = Game::Instance()) game->onComplete();
         return;
@@ -379,6 +382,150 @@ void Hero::SubLevelFinishMove() {
     m_animFlyFactor = 1.0f - m_animWingFactor;
     m_animDiveFactor = 0.0f;
     SendAnimFactors();
+}
+
+void Hero::PushBy(const glm::vec3& force) {
+    if (RigidBody* rb = m_rb.Get()) rb->AddForce(force, ForceMode::Force);
+}
+
+void Hero::Impulse(const glm::vec3& impulse) {
+    if (RigidBody* rb = m_rb.Get()) rb->AddForce(impulse, ForceMode::Impulse);
+}
+
+void Hero::EnableParachute() {
+    if (Node* p = m_parachute.Get()) p->SetActive(true);
+    Vibro::Medium();
+    ParachuteAnim();
+    if (HandsTrail* hands = m_handsTrail.Get(); hands && hands->m_enableTrail) hands->EnadleTrail(false);
+    finishMovement = FinishMovement::Of<Hero, &Hero::ParachuteInputMove>(this);
+    // A touch held through the finish does not count: the player presses again.
+    m_pressed = false;
+    m_isFinished = true;
+    if (DustEffect* dust = m_dustEffect.Get()) dust->DisableDetect();
+    if (RigidBody* rb = m_rb.Get()) {
+        const glm::vec3 v = rb->Velocity();
+        rb->SetVelocity(ForceClamp(v, glm::vec3(0, -5, v.z), glm::vec3(0, 0, 25)));
+    }
+}
+
+void Hero::ParachuteAnim() {
+    if (Animator* a = m_animatorHero.Get()) a->SetBool("is_parachute", true);
+    if (Animator* a = m_animatorParachute.Get()) a->Play("Parachute");
+    m_currentDotAngle = 0.65f;
+    if (m_setImpulse) Impulse((Up - Forward * 0.5f) * 50.0f);
+}
+
+void Hero::ParachuteInputMove() {
+    RigidBody& rb = *m_rb;
+    const float dt = DeltaTime();
+    const glm::vec3 gravity = Physics::Gravity();
+    if (m_pressed) {
+        if (DustEffect* dust = m_dustEffect.Get(); dust && dust->m_canVibro) dust->VibroEffect(0.2f);
+        rb.SetUseGravity(true);
+        m_currentDotAngle = Math::Lerp(m_currentDotAngle, 0.85f, dt);
+        if (rb.Velocity().y > -25.0f) {
+            PushBy(gravity * m_DownMultiplyTap);
+            PushBy(Forward * m_landingForce);
+        } else {
+            // Sinking at 25 or faster, it floats as if released, keeping its attitude.
+            rb.SetDrag(0.55f);
+            rb.SetUseGravity(false);
+            PushBy(gravity * m_calmDownMultiply);
+        }
+        RaycastHit hit;
+        if (Physics::Raycast(GetNode()->Position(), Down, 30.0f, m_layer, hit) && hit.node->CompareTag("FinishPlatform") &&
+            hit.distance < 25.0f && rb.Velocity().y < -10.0f) {
+            const glm::vec3 v = rb.Velocity();
+            rb.SetVelocity(Math::Lerp(v, glm::vec3(v.x, -8.0f, v.z), 2.0f * dt));
+        }
+    } else {
+        m_currentDotAngle = Math::Lerp(m_currentDotAngle, 1.0f, 1.5f * dt);
+        rb.SetDrag(0.55f);
+        rb.SetUseGravity(false);
+        PushBy(gravity * m_calmDownMultiply);
+    }
+    if (Node* box = m_BoxMoveTo.Get())
+        PushBy(Math::SafeNormalize(box->Position() - GetNode()->Position()) * m_calmForwardForce);
+    Pitch(-Acos(m_currentDotAngle));
+}
+
+void Hero::DetectFinishPlatform() {
+    RaycastHit hit;
+    if (!Physics::Raycast(GetNode()->Position(), Down, m_minHeightToFinishPlatform, m_layer, hit)) return;
+    if (!hit.node->CompareTag("FinishPlatform")) return;
+    ActionDetectPlatform(hit.node);
+    m_platformdetect = false;
+}
+
+void Hero::ActionDetectPlatform(Node*) {
+    Animator* anim = m_animatorHero.Get();
+    if (!anim || !anim->GetBool("is_parachute")) ParachuteAnim();
+    RigidBody& rb = *m_rb;
+    float back = 0.5f;
+    if (rb.Velocity().y > m_minVelocityYToFinishPlatform) {
+        finishMovement = FinishMovement::Of<Hero, &Hero::ParachuteMove>(this);
+    } else {
+        finishMovement = m_canDieOnFinish ? FinishMovement::Of<Hero, &Hero::DieWithParachuteMove>(this)
+                                          : FinishMovement::Of<Hero, &Hero::ParachuteMove>(this);
+        back = 0.8f;
+    }
+    if (m_setImpulse) Impulse((Up - Forward * back) * 75.0f);
+    rb.SetDrag(4.0f);
+    rb.SetUseGravity(true);
+    m_isFinished = true;
+}
+
+void Hero::OnFinishPlatform(Node* platform) {
+    if (finishMovement == FinishMovement::Of<Hero, &Hero::DieWithParachuteMove>(this)) {
+        GameOver();
+        return;
+    }
+    if (platform) m_platform = Ref<Node>(platform);
+    if (RigidBody* rb = m_rb.Get()) rb->SetUseGravity(false);
+    m_onFinishedPlatform = true;
+    if (Animator* a = m_animatorHero.Get()) {
+        a->SetFloat("fly", 0.0f);
+        a->SetFloat("fly_wings", 0.0f);
+        a->SetFloat("falling", 0.0f);
+        a->SetBool("is_parachute", false);
+        a->SetBool("is_jump", false);
+    }
+    if (Animator* a = m_animatorParachute.Get()) a->Rebind();
+}
+
+void Hero::ParachuteMove() {
+    RigidBody& rb = *m_rb;
+    const float dt = DeltaTime();
+    m_currentDotAngle = Math::Lerp(m_currentDotAngle, 1.0f, 1.4f * dt);
+    Pitch(-Acos(m_currentDotAngle));
+    if (!m_onFinishedPlatform) {
+        PushBy(Physics::Gravity() * 1.5f);
+        PushBy(Forward * m_landingForce * rb.Drag());
+        return;
+    }
+    Node* self = GetNode();
+    const glm::vec3 pos = self->Position();
+    const float floor = m_platform ? m_platform->Position().y + 0.4f : pos.y;
+    self->SetPosition(Math::Lerp(pos, glm::vec3(pos.x, floor, pos.z), 40.0f * dt));
+    rb.SetVelocity(Math::Slerp(rb.Velocity(), glm::vec3(0.0f), m_breakSpeed * dt));
+    m_landingForce = Math::Lerp(m_landingForce, 0.0f, dt);
+    PushBy(Forward * m_landingForce * rb.Drag());
+    if (rb.Velocity().z < 1.0f) {
+        rb.SetVelocity(glm::vec3(0.0f));
+        OnFinishPlatform(nullptr);
+        if (Game* game = Game::Instance()) game->onFinish();
+        // The finish boxes are told here once they exist; until then the hero simply rests.
+        m_detectBoxDown = true;
+        m_isGameOver = true;
+    }
+}
+
+void Hero::DieWithParachuteMove() {
+    const float dt = DeltaTime();
+    m_currentDotAngle = Math::Lerp(m_currentDotAngle, 0.3f, 2.0f * dt);
+    Pitch(-Acos(m_currentDotAngle));
+    m_landingForce = 200.0f;
+    PushBy(Forward * 200.0f * m_rb->Drag());
 }
 
 const char* Hero::StateName() const {
@@ -420,5 +567,6 @@ void Hero::RegisterType() {
         .Method("StartForce", &Hero::StartForce)
         .Method("EnableDiveDetect", &Hero::EnableDiveDetect)
         .Method("EnableUpMove", &Hero::EnableUpMove)
-        .Method("GameOver", &Hero::GameOver);
+        .Method("GameOver", &Hero::GameOver)
+        .Method("EnableParachute", &Hero::EnableParachute);
 }

@@ -105,6 +105,14 @@ public:
     void SetRagdoll(bool isKinematic, const glm::vec3& velocity);
     void Finish(bool lastSubLevel);
     void SubLevelFinishMove();
+    void EnableParachute();
+    void ParachuteAnim();
+    void ParachuteInputMove();
+    void DetectFinishPlatform();
+    void ActionDetectPlatform(Node* platform);
+    void OnFinishPlatform(Node* platform);
+    void ParachuteMove();
+    void DieWithParachuteMove();
 
     // How the hero stands: waiting, windup, flying, finishing or ended.
     const char* StateName() const;
@@ -130,6 +138,8 @@ private:
     void AddRing(int score);
     void AddGem(int score);
     void Pitch(float radians);
+    void PushBy(const glm::vec3& force);
+    void Impulse(const glm::vec3& impulse);
     void SendAnimFactors();
     void RestPose();
     void EnablePose(bool enable);
