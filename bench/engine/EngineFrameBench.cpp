@@ -42,7 +42,7 @@ void BM_EngineFrame_2000Objects_500Ticking(benchmark::State& state) {
     const size_t allocs = AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-    state.counters["live_components"] = static_cast<double>(scene.LiveComponentCount());
+    state.counters["updated_components"] = static_cast<double>(scene.UpdatedComponentCount());
 }
 BENCHMARK(BM_EngineFrame_2000Objects_500Ticking)->Unit(benchmark::kMicrosecond);
 

@@ -73,7 +73,10 @@ btTransform Collider::NodeTransform() const {
     return ToBullet(origin, node.Rotation());
 }
 
-void Collider::SetPose(const btTransform& pose) { m_object->setWorldTransform(pose); }
+void Collider::SetPose(const btTransform& pose) {
+    m_object->setWorldTransform(pose);
+    m_poseStale = false;
+}
 
 const btTransform& Collider::Pose() const { return m_object->getWorldTransform(); }
 

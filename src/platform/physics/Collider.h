@@ -79,6 +79,9 @@ private:
     std::unique_ptr<btCollisionObject> m_object;
     RigidBody* m_body = nullptr;   // attached body
     btDbvtNode* m_leaf = nullptr;  // in the world's trigger tree
+    int m_leafLayer = 0;           // its layer when it went there
+    bool m_sweeps = true;          // on a body, it may meet a trigger this step
+    bool m_poseStale = false;      // on a body, its pose lags the body's (set before a query tests it)
     uint64_t m_id = 0;
     int m_index = -1;  // in the world's list
     bool m_placed = false;

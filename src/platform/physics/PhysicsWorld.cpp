@@ -289,6 +289,8 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
         btVector3 min, max;
         Bounds(collider, min, max);
         collider.m_leaf = m_triggerTree->insert(btDbvtVolume::FromMM(min, max), &collider);
+        collider.m_leafLayer = collider.GetNode()->Layer();
+        ++m_triggersOnLayer[collider.m_leafLayer];
     }
     collider.m_placed = true;
 }
@@ -309,6 +311,7 @@ void PhysicsWorld::Unplace(Collider& collider) {
     if (collider.m_leaf) {
         m_triggerTree->remove(collider.m_leaf);
         collider.m_leaf = nullptr;
+        --m_triggersOnLayer[collider.m_leafLayer];
     }
     collider.m_placed = false;
 }
@@ -360,17 +363,21 @@ void PhysicsWorld::FixedStep(float dt) {
         m_stepLength = dt;
         for (RigidBody* b : m_bodies) b->ApplyDamping(dt);
     }
-    for (RigidBody* b : m_bodies) b->m_movedInStep = b->m_inWorld && b->BeginStep();
+    m_triggerLayers = 0;
+    for (int l = 0; l < Layers::Count; ++l)
+        if (m_triggersOnLayer[l] > 0) m_triggerLayers |= 1u << l;
+    for (RigidBody* b : m_bodies) b->m_movedInStep = b->m_inWorld && b->BeginStep(m_triggerLayers);
     FollowStaticColliders();
     m_world->stepSimulation(dt, 0, dt);
     for (RigidBody* b : m_bodies)
         if (b->m_inWorld && b->EndStep()) b->m_movedInStep = true;
     // After every dynamic pose is written: kinematic bodies carried by them follow.
-    for (RigidBody* b : m_bodies)
-        if (b->m_inWorld && b->FollowNode()) b->m_movedInStep = true;
     for (RigidBody* b : m_bodies) {
-        if (!b->m_movedInStep) continue;
-        m_world->updateSingleAabb(b->m_body.get());
+        if (!b->m_inWorld) continue;
+        const bool followed = b->FollowNode();
+        if (!b->m_movedInStep && !followed) continue;
+        // Bullet refreshes the bounds of every moving body when the next step
+        // begins, as bare Bullet does; queries meanwhile test exact poses.
         UpdateAttachedPoses(*b);
     }
     FindTriggerPairs();
@@ -392,11 +399,21 @@ void PhysicsWorld::FollowStaticColliders() {
 
 void PhysicsWorld::UpdateAttachedPoses(RigidBody& body) {
     const btTransform& pose = body.m_body->getWorldTransform();
-    for (Collider* c : body.m_solids) c->SetPose(pose * c->m_offset);
+    // Solids no trigger can meet catch up only when a query looks at them.
+    for (Collider* c : body.m_solids) {
+        if (c->m_sweeps)
+            c->SetPose(pose * c->m_offset);
+        else
+            c->m_poseStale = true;
+    }
     for (Collider* c : body.m_triggers) {
         c->SetPose(pose * c->m_offset);
         UpdateBounds(*c);
     }
+}
+
+void PhysicsWorld::FreshPose(Collider& c) {
+    if (c.m_poseStale && c.m_body && c.m_body->m_body) c.SetPose(c.m_body->m_body->getWorldTransform() * c.m_offset);
 }
 
 // Triggers.
@@ -405,7 +422,8 @@ void PhysicsWorld::FindTriggerPairs() {
     for (RigidBody* b : m_bodies) {
         if (!b->m_inWorld) continue;
         for (Collider* c : b->m_triggers) TestMover(*c);
-        for (Collider* c : b->m_solids) TestMover(*c);
+        for (Collider* c : b->m_solids)
+            if (c->m_sweeps) TestMover(*c);
     }
 }
 
@@ -473,6 +491,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         if (!c.m_placed || (c.IsTrigger() && !hitTriggers) || !InMask(layerMask, c.GetNode()->Layer())) return;
         btScalar fraction = best;
         btVector3 normal;
+        FreshPose(c);
         if (m_narrow->Ray(*c.Object(), from, to, fraction, normal) && fraction < best) {
             best = fraction;
             bestNormal = normal;
@@ -507,6 +526,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, int layer
     m_queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
     auto test = [&](Collider& c) {
         if (!c.m_placed || (c.IsTrigger() && !hitTriggers) || !InMask(layerMask, c.GetNode()->Layer())) return;
+        FreshPose(c);
         if (m_narrow->Touching(*m_queryObject, *c.Object())) out.push_back(&c);
     };
     const btVector3 reach(radius, radius, radius);

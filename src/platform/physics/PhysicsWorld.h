@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/app/Engine.h"
+#include "platform/scene/Layers.h"
 
 class btBroadphaseProxy;
 class btCollisionObject;
@@ -42,8 +44,12 @@ struct RaycastHit;
 //      on a rigid body on one side, and the two layers must collide; each such
 //      collider is swept in a straight line from its pose at the start of the
 //      step to its new one, so a fast body cannot pass a thin trigger unseen.
+//      A solid whose layer collides with no layer that holds a trigger is not
+//      swept; its pose catches up when a query tests it.
 // Nothing touches the world while Bullet steps; removals take effect at once,
-// additions and shape changes at the next step or query.
+// additions and shape changes at the next step or query. As in Bullet itself,
+// the broadphase bounds of moving bodies are refreshed when a step begins;
+// queries in between find bodies by those bounds and test their exact poses.
 class PhysicsWorld final : public EngineSystem {
 public:
     explicit PhysicsWorld(const nlohmann::json& settings);
@@ -105,6 +111,7 @@ private:
     void UnbuildJoints(const RigidBody& body);
     void FollowStaticColliders();
     void UpdateAttachedPoses(RigidBody& body);
+    static void FreshPose(Collider& c);
     void FindTriggerPairs();
     struct MoverBounds;
     void TestMover(Collider& mover);
@@ -120,6 +127,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btDbvt> m_triggerTree;
+    std::array<int, Layers::Count> m_triggersOnLayer{};  // placed triggers, by layer
+    unsigned m_triggerLayers = 0;                         // layers holding a trigger, at the step's start
     std::unique_ptr<DbvtSearch> m_search;
     std::unique_ptr<NarrowPhase> m_narrow;
     std::unique_ptr<TriggerContacts> m_contacts;

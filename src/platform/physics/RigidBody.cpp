@@ -1,5 +1,7 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/scene/Layers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -286,7 +288,7 @@ void RigidBody::TeleportToNode() {
     m_syncedStamp = Node::LatestTransformStamp();
 }
 
-bool RigidBody::BeginStep() {
+bool RigidBody::BeginStep(unsigned triggerLayers) {
     const Node& node = *GetNode();
     btRigidBody& body = *m_body;
     // A kinematic body follows any move of its node, a parent's included; a
@@ -304,7 +306,11 @@ bool RigidBody::BeginStep() {
         m_hasMovePosition = m_hasMoveRotation = false;
     }
     const btTransform& start = body.getWorldTransform();
-    for (Collider* c : m_solids) c->m_stepStart = start * c->m_offset;
+    // A solid that collides with no layer holding a trigger can meet none: it is not swept.
+    for (Collider* c : m_solids) {
+        c->m_sweeps = (Layers::CollisionMask(c->GetNode()->Layer()) & triggerLayers) != 0;
+        if (c->m_sweeps) c->m_stepStart = start * c->m_offset;
+    }
     for (Collider* c : m_triggers) c->m_stepStart = start * c->m_offset;
     if (moving && m_isKinematic) {
         // Bullet turns the move into a velocity that carries what rests on the body.

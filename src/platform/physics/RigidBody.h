@@ -100,7 +100,8 @@ private:
     void TeleportToNode();
     // Before the world steps: follow code moves, apply queued impulses and moves;
     // true when it was placed or is being moved.
-    bool BeginStep();
+    // `triggerLayers`: a bit for each layer that holds a trigger.
+    bool BeginStep(unsigned triggerLayers);
     // After it: write a dynamic body's pose, or a kinematic move, to the node;
     // true when it did.
     bool EndStep();

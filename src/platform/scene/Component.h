@@ -52,8 +52,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // An override of these two does not call the base version: the base
+    // version tells the scene the moment is not wanted, and it stops calling.
+    virtual void OnUpdate() { m_wantsUpdate = false; }
+    virtual void OnFixedUpdate() { m_wantsFixedUpdate = false; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnAppPause() {}
@@ -64,11 +66,15 @@ public:
 private:
     friend class Node;
     friend class Scene;
+    friend class TickList;
     Node* m_node = nullptr;
     bool m_enabled = true;
     bool m_created = false;
     bool m_started = false;
-    bool m_live = false;       // in the scene's update list
+    bool m_live = false;       // enabled and active: in the scene's moment lists
     bool m_removed = false;    // destroyed and detached from the lifecycle
-    int m_liveIndex = -1;
+    bool m_wantsUpdate = true;
+    bool m_wantsFixedUpdate = true;
+    int m_updateIndex = -1;    // in the scene's lists, or -1
+    int m_fixedIndex = -1;
 };

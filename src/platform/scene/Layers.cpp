@@ -64,6 +64,8 @@ void Layers::SetCollides(int a, int b, bool collide) {
     }
 }
 
+unsigned Layers::CollisionMask(int layer) { return layer >= 0 && layer < Count ? Matrix()[layer] : 0u; }
+
 bool Layers::Collides(int a, int b) {
     if (a < 0 || b < 0 || a >= Count || b >= Count) return false;
     return (Matrix()[a] >> b) & 1u;

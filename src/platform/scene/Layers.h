@@ -26,6 +26,8 @@ public:
 
     static void SetCollides(int a, int b, bool collide);
     static bool Collides(int a, int b);
+    // A bit for each layer that `layer` collides with.
+    static unsigned CollisionMask(int layer);
 
 private:
     static std::array<std::string, Count>& Names();

@@ -137,17 +137,16 @@ glm::mat4 Node::WorldMatrix() const {
     return m_parent ? m_parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
+// The scene's root never moves: below it, local is world.
+bool Node::UnderFixedRoot() const { return !m_parent || (m_scene && m_parent == m_scene->m_root.get()); }
+
 glm::quat Node::Rotation() const {
-    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    return UnderFixedRoot() ? m_localRotation : glm::normalize(m_parent->Rotation() * m_localRotation);
 }
 
-glm::vec3 Node::LossyScale() const {
-    return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
-}
+glm::vec3 Node::LossyScale() const { return UnderFixedRoot() ? m_localScale : m_parent->LossyScale() * m_localScale; }
 
-glm::vec3 Node::Position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
+glm::vec3 Node::Position() const { return UnderFixedRoot() ? m_localPosition : m_parent->TransformPoint(m_localPosition); }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     const glm::vec3 p = m_localPosition + m_localRotation * (m_localScale * local);
@@ -162,12 +161,12 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Node::SetPosition(const glm::vec3& world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    m_localPosition = UnderFixedRoot() ? world : m_parent->InverseTransformPoint(world);
     TouchTransform();
 }
 
 void Node::SetRotation(const glm::quat& world) {
-    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * world) : glm::normalize(world);
+    m_localRotation = UnderFixedRoot() ? glm::normalize(world) : glm::normalize(glm::inverse(m_parent->Rotation()) * world);
     TouchTransform();
 }
 

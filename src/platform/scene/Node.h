@@ -132,6 +132,7 @@ private:
     friend class Scene;
     friend class Component;
     static bool IsRemoved(const Component* c);
+    bool UnderFixedRoot() const;
     void AttachChild(std::unique_ptr<Node> child, int index = -1);
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* scene);

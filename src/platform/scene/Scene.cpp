@@ -8,7 +8,6 @@
 Scene::Scene() : m_root(std::make_unique<Node>("<root>")) {
     m_root->m_scene = this;
     m_root->m_activeInHierarchy = true;
-    m_live.reserve(1024);
     m_pendingStart.reserve(256);
     m_startBatch.reserve(256);
     m_destroyQueue.reserve(256);
@@ -79,29 +78,13 @@ void Scene::RefreshComponent(Component* c) {
 }
 
 void Scene::AddLive(Component* c) {
-    c->m_liveIndex = static_cast<int>(m_live.size());
-    m_live.push_back(c);
+    if (c->m_wantsUpdate) m_updates.Add(c);
+    if (c->m_wantsFixedUpdate) m_fixedUpdates.Add(c);
 }
 
 void Scene::RemoveLive(Component* c) {
-    if (c->m_liveIndex < 0) return;
-    m_live[c->m_liveIndex] = nullptr;
-    c->m_liveIndex = -1;
-    ++m_liveHoles;
-    if (m_iterating == 0) CompactLive();
-}
-
-void Scene::CompactLive() {
-    if (m_liveHoles == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < m_live.size(); ++r) {
-        Component* c = m_live[r];
-        if (!c) continue;
-        c->m_liveIndex = static_cast<int>(w);
-        m_live[w++] = c;
-    }
-    m_live.resize(w);
-    m_liveHoles = 0;
+    m_updates.Remove(c);
+    m_fixedUpdates.Remove(c);
 }
 
 void Scene::RunPendingStarts() {
@@ -119,23 +102,19 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::FixedUpdateAll() {
-    ++m_iterating;
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (c && c->m_started) c->OnFixedUpdate();
-    }
-    --m_iterating;
-    if (m_iterating == 0) CompactLive();
+    m_fixedUpdates.Run([](Component* c) {
+        if (!c->m_started) return true;
+        c->OnFixedUpdate();
+        return c->m_wantsFixedUpdate;
+    });
 }
 
 void Scene::UpdateAll() {
-    ++m_iterating;
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (c && c->m_started) c->OnUpdate();
-    }
-    --m_iterating;
-    if (m_iterating == 0) CompactLive();
+    m_updates.Run([](Component* c) {
+        if (!c->m_started) return true;
+        c->OnUpdate();
+        return c->m_wantsUpdate;
+    });
 }
 
 template <class F>

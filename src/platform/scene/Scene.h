@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/TickList.h"
 
 // The loaded scene: its node tree, the lifecycle of its components, deferred
 // destruction and copies of template nodes.
@@ -70,7 +71,9 @@ public:
     void BroadcastResume();
     void BroadcastQuit();
 
-    size_t LiveComponentCount() const { return m_live.size(); }
+    // Components called each frame and each physics step.
+    size_t UpdatedComponentCount() const { return m_updates.Size(); }
+    size_t FixedUpdatedComponentCount() const { return m_fixedUpdates.Size(); }
 
 private:
     friend class Node;
@@ -79,7 +82,6 @@ private:
     void RefreshComponent(Component* c);
     void AddLive(Component* c);
     void RemoveLive(Component* c);
-    void CompactLive();
     void DisableTree(Node* node);
     void DestroyTreeCallbacks(Node* node);
     void DestroyNodeNow(Node* node);
@@ -88,9 +90,8 @@ private:
     void ForEachCreated(F&& f);
 
     std::unique_ptr<Node> m_root;
-    std::vector<Component*> m_live;
-    int m_liveHoles = 0;
-    int m_iterating = 0;
+    TickList m_updates{&Component::m_updateIndex};
+    TickList m_fixedUpdates{&Component::m_fixedIndex};
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Ref<Component>> m_startBatch;
     std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
