@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +20,14 @@ namespace fs = std::filesystem;
 // in front of it, farther geometry hides behind it; a "background" image runs
 // from _Color0 at the bottom to _Color1 at the top.
 TEST(CameraCanvas, LiesAtItsPlaneDistanceAndABackgroundImageShowsItsGradient) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!HaveXvfb())
         GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): camera canvases are not checked";
     const std::string dir = TestEngine::MakeTempDir("updraft-canvas");
     const std::string scene = std::string(UPDRAFT_TEST_DATA) + "/render/camera_canvas.json";
     const std::string shot = dir + "/shot.png";
-    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + scene +
-                            "' --frames 2 --width 640 --height 360 --data-dir '" + dir + "/data' --screenshot '" + shot +
-                            "' 2>'" + dir + "/stderr.txt'";
+    const std::string cmd = WindowedGameCommand("--scene '" + scene + "' --frames 2 --width 640 --height 360 --data-dir '" +
+                                                    dir + "/data' --screenshot '" + shot + "'",
+                                                dir + "/stderr.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadTextFile(dir + "/stderr.txt");
     int w = 0, h = 0, comp = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 3);

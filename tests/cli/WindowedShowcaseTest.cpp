@@ -16,6 +16,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/UiRect.h"
+#include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
@@ -37,18 +38,16 @@ struct Picture {
     }
 };
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 // Runs the game in a window under Xvfb and loads its screenshot.
 Picture RunShowcase(const std::string& dir, const std::string& name) {
     const std::string script = dir + "/press.txt";
     std::ofstream(script) << Script;
     const std::string shot = dir + "/" + name + ".png";
-    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" UPDRAFT_BIN "' --scene '" + TestEngine::AssetsDir() +
-                            "/scenes/showcase.json' --frames " + std::to_string(Frames) + " --dt " + std::to_string(Dt) +
-                            " --seed 11 --input '" + script + "' --width " + std::to_string(W) + " --height " +
-                            std::to_string(H) + " --data-dir '" + dir + "/data' --screenshot '" + shot + "' 2>'" + dir +
-                            "/stderr.txt'";
+    const std::string cmd = WindowedGameCommand(
+        "--scene '" + TestEngine::AssetsDir() + "/scenes/showcase.json' --frames " + std::to_string(Frames) + " --dt " +
+            std::to_string(Dt) + " --seed 11 --input '" + script + "' --width " + std::to_string(W) + " --height " +
+            std::to_string(H) + " --data-dir '" + dir + "/data' --screenshot '" + shot + "'",
+        dir + "/stderr.txt");
     const int status = std::system(cmd.c_str());
     Picture p;
     EXPECT_EQ(status, 0) << cmd << "\n" << ReadTextFile(dir + "/stderr.txt");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/TestEngine.h"
 
@@ -40,3 +41,14 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& input) 
     fs::remove_all(dir, ec);
     return r;
 }
+
+std::string WindowedGameCommand(const std::string& args, const std::string& errFile) {
+    // In sanitizer builds the windowed game's leak check is off: the software
+    // GL driver and the session bus library keep allocations, some in modules
+    // unloaded before the check runs, which cannot be told apart by name.
+    // Headless runs and the test programs keep the check.
+    return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+           " -s '-screen 0 1280x720x24' " + Quote(UPDRAFT_BIN) + " " + args + " 2>" + Quote(errFile);
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

@@ -10,3 +10,9 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& input = std::string());
+
+// The shell command that runs the game under Xvfb with `args` (already quoted
+// as needed), its errors into `errFile`. Each test process gets a display
+// number of its own, so parallel runs do not race for one.
+std::string WindowedGameCommand(const std::string& args, const std::string& errFile);
+bool HaveXvfb();
