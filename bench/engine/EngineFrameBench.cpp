@@ -1,11 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "GameSetup.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/SceneLoader.h"
 #include "support/AllocCounter.h"
+#include "support/BenchEngine.h"
 
 namespace {
 
@@ -20,15 +17,8 @@ public:
     float m_phase = 0.0f;
 };
 
-EngineConfig Config() {
-    EngineConfig c;
-    c.assetsDir = UPDRAFT_ASSETS_DIR_BENCH;
-    c.settings = ParseJsonFile(c.assetsDir + "/settings/project.json");
-    return c;
-}
-
 void BM_EngineFrame_2000Objects_500Ticking(benchmark::State& state) {
-    Engine engine(Config());
+    Engine engine(BenchEngineConfig());
     Scene& scene = engine.GetScene();
     for (int i = 0; i < 2000; ++i) {
         Node* n = scene.CreateNode("n", i % 10 ? scene.FindByName("group") : nullptr);
@@ -47,14 +37,7 @@ void BM_EngineFrame_2000Objects_500Ticking(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame_2000Objects_500Ticking)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMainScene(benchmark::State& state) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterPlatformTypes();
-        GameSetup::RegisterTypes();
-        registered = true;
-    }
-    const EngineConfig config = Config();
-    Layers::Configure(config.settings);
+    const EngineConfig config = BenchEngineConfig();
     for (auto _ : state) {
         Engine engine(config);
         engine.LoadScene(engine.AssetPath("scenes/main.json"));

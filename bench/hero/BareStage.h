@@ -4,13 +4,9 @@
 
 #include <LinearMath/btVector3.h>
 
-class btBroadphaseInterface;
-class btCollisionShape;
-class btDefaultCollisionConfiguration;
-class btCollisionDispatcher;
-class btDiscreteDynamicsWorld;
+#include "support/BareWorld.h"
+
 class btRigidBody;
-class btSequentialImpulseConstraintSolver;
 class btTriangleIndexVertexArray;
 class StageRun;
 
@@ -24,19 +20,10 @@ public:
     void Step();
 
 private:
-    btRigidBody* AddBody(btCollisionShape* shape, float mass, const btVector3& at);
-
-    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::vector<int> m_groundIndices;
     std::vector<float> m_groundVertices;
     std::unique_ptr<btTriangleIndexVertexArray> m_groundArrays;
     std::vector<std::vector<btVector3>> m_hulls;
-    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
-    std::vector<std::unique_ptr<btRigidBody>> m_bodies;
     btRigidBody* m_hero = nullptr;
     struct Bone {
         btRigidBody* body;
@@ -45,4 +32,5 @@ private:
     std::vector<Bone> m_bones;
     std::vector<btRigidBody*> m_debris;
     int m_steps = 0;
+    BareWorld m_world;  // last: its bodies go before the ground data they use
 };

@@ -106,11 +106,3 @@ BENCHMARK(StageOverBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeroAndCameraStepAllocations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeadlessThirtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-    CountBulletAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

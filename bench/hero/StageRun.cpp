@@ -4,11 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "GameSetup.h"
 #include "game/Game.h"
 #include "hero/CameraController.h"
 #include "hero/Hero.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -17,6 +15,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/AllocCounter.h"
+#include "support/BenchEngine.h"
 
 namespace {
 
@@ -101,14 +100,6 @@ private:
     double m_last = 0.0;
 };
 
-EngineConfig Config() {
-    EngineConfig c;
-    c.assetsDir = UPDRAFT_ASSETS_DIR_BENCH;
-    c.settings = ParseJsonFile(c.assetsDir + "/settings/project.json");
-    c.fixedStep = StageRun::StepLength;
-    return c;
-}
-
 float Hash(int i, int salt) {
     const float x = std::sin(static_cast<float>(i * 127 + salt * 311)) * 43758.5453f;
     return x - std::floor(x);
@@ -128,14 +119,8 @@ glm::vec3 StageRun::DebrisVelocity(int i) { return {Hash(i, 4) * 6.0f - 3.0f, 4.
 glm::vec3 StageRun::DebrisSpin(int i) { return {Hash(i, 7) * 10.0f - 5.0f, Hash(i, 8) * 10.0f - 5.0f, Hash(i, 9) * 10.0f - 5.0f}; }
 
 StageRun::StageRun(bool withDebris) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterPlatformTypes();
-        GameSetup::RegisterTypes();
-        registered = true;
-    }
-    const EngineConfig config = Config();
-    Layers::Configure(config.settings);
+    EngineConfig config = BenchEngineConfig();
+    config.fixedStep = StepLength;
     m_engine = std::make_unique<Engine>(config);
     m_engine->LoadScene(m_engine->AssetPath("scenes/main.json"));
     Scene& scene = m_engine->GetScene();

@@ -14,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Layers.h"
+#include "support/BenchEngine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -57,23 +58,11 @@ private:
     int m_steps = 0;
 };
 
-void ApplyLayers(const nlohmann::json& settings) {
-    std::vector<std::string> names;
-    for (const auto& l : settings["layers"]) names.push_back(l.get<std::string>());
-    Layers::Configure(names);
-    for (const auto& pair : settings["collisionOff"])
-        Layers::SetCollides(Layers::NameToLayer(pair[0].get<std::string>()),
-                            Layers::NameToLayer(pair[1].get<std::string>()), false);
-}
-
 }  // namespace
 
 EngineScene::EngineScene(bool withDebris, bool kinematicHero) {
-    EngineConfig config;
-    config.assetsDir = UPDRAFT_ASSETS_DIR;
-    config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
+    EngineConfig config = BenchEngineConfig();
     config.fixedStep = DebrisLayout::Step;
-    ApplyLayers(config.settings);
     m_engine = std::make_unique<Engine>(config);
     Scene& scene = m_engine->GetScene();
 

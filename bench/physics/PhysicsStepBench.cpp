@@ -84,11 +84,3 @@ BENCHMARK(BareHeroAndDebris)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineOverBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineFirstStepsAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-    CountBulletAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -98,6 +98,16 @@ void PlatformMoveBetweenPoints::PingPongStep(bool byStep, float step) {
     }
 }
 
+void PlatformMoveBetweenPoints::LoopStep(float step, void (PlatformMoveBetweenPoints::*atLastPoint)()) {
+    if (!m_isWorking) return;
+    m_offset += step;
+    if (m_offset <= 1.0f) return;
+    if (m_targetPoint < Count() - 1)
+        NextPoint();
+    else
+        (this->*atLastPoint)();
+}
+
 void PlatformMoveBetweenPoints::OnFixedUpdate() {
     if (Count() < 2 || m_currentMoveTime <= 0.0f) return;
     const float step = Engine::Get().GetClock().FixedDeltaTime() / m_currentMoveTime;
@@ -108,28 +118,8 @@ void PlatformMoveBetweenPoints::OnFixedUpdate() {
             break;
         case Loop::PingPong: PingPongStep(false, step); break;
         case Loop::PingPongByStep: PingPongStep(true, step); break;
-        case Loop::Circle:
-            if (m_isWorking) {
-                m_offset += step;
-                if (m_offset > 1.0f) {
-                    if (m_targetPoint < Count() - 1)
-                        NextPoint();
-                    else
-                        ToFirstPoint();
-                }
-            }
-            break;
-        case Loop::Repeat:
-            if (m_isWorking) {
-                m_offset += step;
-                if (m_offset > 1.0f) {
-                    if (m_targetPoint < Count() - 1)
-                        NextPoint();
-                    else
-                        FromFirstPoint();
-                }
-            }
-            break;
+        case Loop::Circle: LoopStep(step, &PlatformMoveBetweenPoints::ToFirstPoint); break;
+        case Loop::Repeat: LoopStep(step, &PlatformMoveBetweenPoints::FromFirstPoint); break;
     }
     if (!m_isWorking) return;
     x = Math::Lerp(m_currentPoint.x, m_targetPos.x, m_offset);

@@ -44,5 +44,7 @@ private:
     void ToFirstPoint();
     void FromFirstPoint();
     void PingPongStep(bool byStep, float step);
+    // Circle and Repeat: on along the points, and from the last one as given.
+    void LoopStep(float step, void (PlatformMoveBetweenPoints::*atLastPoint)());
     int Count() const { return static_cast<int>(m_movePositions.size()); }
 };

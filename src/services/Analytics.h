@@ -15,15 +15,8 @@ public:
     template <class... Pairs>
     static void SendEvent(const std::string& eventName, const std::string& param, EventValue value, Pairs&&... more) {
         EventParams p;
-        Collect(p, param, std::move(value), std::forward<Pairs>(more)...);
+        AddEventParams(p, param, std::move(value), std::forward<Pairs>(more)...);
         SendEvent(eventName, std::optional<EventParams>(std::move(p)));
     }
 
-private:
-    static void Collect(EventParams&) {}
-    template <class... Pairs>
-    static void Collect(EventParams& p, const std::string& param, EventValue value, Pairs&&... more) {
-        SetEventParam(p, param, std::move(value));
-        Collect(p, std::forward<Pairs>(more)...);
-    }
 };

@@ -17,3 +17,11 @@ inline void SetEventParam(EventParams& params, const std::string& key, EventValu
         }
     params.emplace_back(key, std::move(value));
 }
+
+// A parameter list from name, value pairs in order: ("level", 3, "stage", 0).
+inline void AddEventParams(EventParams&) {}
+template <class... Rest>
+void AddEventParams(EventParams& params, const std::string& key, EventValue value, Rest&&... rest) {
+    SetEventParam(params, key, std::move(value));
+    AddEventParams(params, std::forward<Rest>(rest)...);
+}
