@@ -47,6 +47,7 @@ protected:
 TEST_P(LastStageRun, APlayerWhoWatchesTheHeightLandsSoftlyOnABoxThatLiftsAndShowers) {
     Pilot pilot(*stages);
     ASSERT_EQ(pilot.Fly(60), "won") << "touches:\n" << pilot.Script();
+    if (getenv("UPDRAFT_PRINT_PILOT_SCRIPTS")) printf("SCRIPT %d\n%sEND\n", GetParam().index, pilot.Script().c_str());
     const double complete = EventTime("LEVEL_COMPL");
     const double win = EventTime("level_finish", "win");
     ASSERT_GT(complete, 0.0);

@@ -12,8 +12,10 @@ void Pilot::Touch(bool press) {
     if (press == m_pressed) return;
     m_pressed = press;
     m_s.game().onClick(press);
+    // Times from the first press, which the game script puts at 1 s after start-up.
+    if (m_script.empty()) m_first = m_s.Time();
     char line[64];
-    std::snprintf(line, sizeof line, "%.2f %s\n", m_s.Time(), press ? "press" : "release");
+    std::snprintf(line, sizeof line, "%.2f %s\n", m_s.Time() - m_first + 1.0, press ? "press" : "release");
     m_script += line;
 }
 

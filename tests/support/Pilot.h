@@ -15,7 +15,7 @@ public:
     float m_high = 14.0f;  // let go above it
     // Flies until the run ends or `seconds` of game time have passed; the outcome.
     std::string Fly(double seconds);
-    // The touches it made, as an input script for the game (times from start-up).
+    // The touches it made, as an input script for the game: the jump at 1 s.
     const std::string& Script() const { return m_script; }
 
 private:
@@ -24,4 +24,5 @@ private:
     Landing m_landing;
     bool m_pressed = false;
     std::string m_script;
+    double m_first = 0.0;
 };
