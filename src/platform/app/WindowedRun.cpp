@@ -19,6 +19,8 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     o.height = cl.height;
     o.fullscreen = cl.fullscreen;
     if (!m_window.Open(o, error)) return false;
+    // A cap given for measuring is the only limit: vsync would add its own.
+    if (cl.maxFps) m_window.SetVsync(false);
     const glm::ivec2 size = m_window.DrawableSize();
     Screen::SetSize(size.x, size.y);
     return true;
@@ -71,7 +73,7 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         }
         m_window.Swap();
         if (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) break;
-        if (const int fps = clock.TargetFrameRate(); fps > 0) {
+        if (const int fps = cl.maxFps.value_or(clock.TargetFrameRate()); fps > 0) {
             const auto due = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(due);
         }

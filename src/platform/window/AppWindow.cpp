@@ -46,7 +46,7 @@ bool AppWindow::Open(const Options& options, std::string& error) {
             DestroyWindow();
             continue;
         }
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain; the loop caps too
+        SetVsync(true);  // the loop caps too
         return true;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -118,4 +118,12 @@ glm::vec2 AppWindow::PixelScale() const {
 
 void AppWindow::Swap() {
     if (m_window) SDL_GL_SwapWindow(m_window);
+}
+
+void AppWindow::SetVsync(bool on) {
+    if (!m_context) return;
+    if (!on)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain
 }

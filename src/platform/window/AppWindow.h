@@ -33,6 +33,7 @@ public:
     glm::ivec2 DrawableSize() const;
     glm::vec2 PixelScale() const;
     void Swap();
+    void SetVsync(bool on);
     SDL_Window* Handle() const { return m_window; }
 
 private:
