@@ -112,7 +112,7 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     m_viewProj = viewProj;
     m_opaque.clear();
     m_blended.clear();
-    const glm::vec3 eye = camera.GetNode()->Position();
+    const glm::vec3 eye = PoseHistory::DrawPositionOf(*camera.GetNode());
     const bool fog = camera.m_fogEnd > camera.m_fogStart;
     // Pixels across per unit of size at unit distance.
     const float pixelsPerUnit = std::abs(camera.ProjectionMatrix(screen.x / std::max(screen.y, 1.0f))[1][1]) * screen.y * 0.5f;
@@ -123,7 +123,7 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
         const float alpha = mat ? mat->color().w : 1.0f;
         if (alpha <= 0.0f) continue;
         const MeshData& mesh = *filter->Mesh();
-        const glm::mat4 model = r->GetNode()->WorldMatrix();
+        const glm::mat4 model = PoseHistory::DrawMatrixOf(*r->GetNode());
         const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
         const glm::vec3 s = r->GetNode()->LossyScale();
         const float radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});

@@ -60,7 +60,7 @@ void RenderSystem::Draw() {
     if (camera) {
         // Every pixel gets a mesh or the sky: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        const glm::mat4 viewProj = camera->ViewProjection(screen);
+        const glm::mat4 viewProj = camera->DrawViewProjection(screen);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -103,12 +103,12 @@ void RenderSystem::UploadFx() {
 }
 
 void RenderSystem::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
-    const Node* cam = camera.GetNode();
     FxView view;
-    view.position = cam->Position();
-    view.right = cam->Right();
-    view.up = cam->Up();
-    view.forward = cam->Forward();
+    glm::quat facing;
+    PoseHistory::DrawPoseOf(*camera.GetNode(), view.position, facing);
+    view.right = facing * glm::vec3(1, 0, 0);
+    view.up = facing * glm::vec3(0, 1, 0);
+    view.forward = facing * glm::vec3(0, 0, 1);
     const double now = Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0;
 
     m_sprites.Use();
@@ -120,11 +120,11 @@ void RenderSystem::DrawEffects(const Camera& camera, const glm::mat4& viewProj) 
     m_fxVertices.clear();
     for (const SpriteRenderer* s : EnabledList<SpriteRenderer>::All()) {
         const Sprite& sp = s->m_sprite;
-        const Node* n = s->GetNode();
+        const glm::mat4 place = PoseHistory::DrawMatrixOf(*s->GetNode());
         const float w = sp.rect.z / 100.0f, h = sp.rect.w / 100.0f;
         const glm::vec2 lo(-sp.pivot.x * w, -sp.pivot.y * h);
-        const glm::vec3 corner[4] = {n->TransformPoint({lo.x, lo.y, 0}), n->TransformPoint({lo.x + w, lo.y, 0}),
-                                     n->TransformPoint({lo.x + w, lo.y + h, 0}), n->TransformPoint({lo.x, lo.y + h, 0})};
+        auto at = [&](float x, float y) { return glm::vec3(place * glm::vec4(x, y, 0.0f, 1.0f)); };
+        const glm::vec3 corner[4] = {at(lo.x, lo.y), at(lo.x + w, lo.y), at(lo.x + w, lo.y + h), at(lo.x, lo.y + h)};
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (sp.IsSet() && sp.texture->width > 0 && sp.texture->height > 0) {
             const float tw = static_cast<float>(sp.texture->width), th = static_cast<float>(sp.texture->height);
