@@ -21,9 +21,34 @@ struct FieldCodec<ParticleEmitter::Burst> {
     static void Remap(ParticleEmitter::Burst&, const RemapTable&) {}
 };
 
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+    : Component(other),
+      m_duration(other.m_duration),
+      m_looping(other.m_looping),
+      m_playOnAwake(other.m_playOnAwake),
+      m_startLifetime(other.m_startLifetime),
+      m_startSpeed(other.m_startSpeed),
+      m_startSize(other.m_startSize),
+      m_startColor(other.m_startColor),
+      m_startColor2(other.m_startColor2),
+      m_colorOverLife(other.m_colorOverLife),
+      m_sizeOverLife(other.m_sizeOverLife),
+      m_gravity(other.m_gravity),
+      m_drag(other.m_drag),
+      m_worldSpace(other.m_worldSpace),
+      m_rateOverTime(other.m_rateOverTime),
+      m_bursts(other.m_bursts),
+      m_shapeAngle(other.m_shapeAngle),
+      m_shapeRadius(other.m_shapeRadius),
+      m_spin(other.m_spin),
+      m_square(other.m_square),
+      m_maxParticles(other.m_maxParticles) {
+    m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 1)));
+}
+
 void ParticleEmitter::OnCreate() {
     m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 1)));
-    m_random.Seed(Random::CurrentSeed() * 2654435761U ^ static_cast<uint32_t>(std::hash<std::string>()(GetNode()->Path())));
+    m_random.Seed(Random::CurrentSeed() * 2654435761U ^ PathHash(*GetNode()));
 }
 
 void ParticleEmitter::OnEnable() {
