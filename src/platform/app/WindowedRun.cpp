@@ -34,6 +34,8 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         std::fprintf(stderr, "updraft: the renderer does not start: %s\n", error.c_str());
         return 1;
     }
+    // Smooth edges where a graphics card draws; a software one cannot afford them.
+    if (!m_window.IsSoftwareRenderer()) renderer.SetSamples(4);
     engine.AddSystem(&renderer);
     WindowEvents events(engine, ui,
                         {[this] { return m_window.PixelScale(); }, [this] { return glm::vec2(m_window.DrawableSize()); },

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 
 RenderSystem::~RenderSystem() {
+    ReleaseSampledTarget();
     if (m_fxVbo) glDeleteBuffers(1, &m_fxVbo);
     if (m_fxVao) glDeleteVertexArrays(1, &m_fxVao);
 }
@@ -54,6 +55,7 @@ void RenderSystem::Draw() {
     if (!m_ready) return;
     m_stats = Stats{};
     const glm::vec2 screen = Screen::Size();
+    const bool sampled = m_samples > 0 && BindSampledTarget(Screen::Width(), Screen::Height());
     glViewport(0, 0, Screen::Width(), Screen::Height());
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::Main();
@@ -88,7 +90,52 @@ void RenderSystem::Draw() {
     m_stats.uiVertices = m_ui.LastVertexCount();
     m_stats.drawCalls += m_ui.LastDrawCalls();
     glBindVertexArray(0);
+    if (sampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sampledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, Screen::Width(), Screen::Height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (++m_frames % 600 == 0) m_meshes.Purge();
+}
+
+// The off-screen picture, made again when the window's size changes.
+bool RenderSystem::BindSampledTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (m_sampledFbo && width == m_sampledWidth && height == m_sampledHeight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFbo);
+        return true;
+    }
+    ReleaseSampledTarget();
+    glGenFramebuffers(1, &m_sampledFbo);
+    glGenRenderbuffers(1, &m_sampledColor);
+    glGenRenderbuffers(1, &m_sampledDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_sampledColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_sampledDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sampledColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sampledDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseSampledTarget();
+        m_samples = 0;  // not on this driver: draw plain from now on
+        return false;
+    }
+    m_sampledWidth = width;
+    m_sampledHeight = height;
+    return true;
+}
+
+void RenderSystem::ReleaseSampledTarget() {
+    if (m_sampledFbo) glDeleteFramebuffers(1, &m_sampledFbo);
+    if (m_sampledColor) glDeleteRenderbuffers(1, &m_sampledColor);
+    if (m_sampledDepth) glDeleteRenderbuffers(1, &m_sampledDepth);
+    m_sampledFbo = m_sampledColor = m_sampledDepth = 0;
+    m_sampledWidth = m_sampledHeight = 0;
 }
 
 void RenderSystem::UploadFx() {

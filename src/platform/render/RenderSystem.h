@@ -36,6 +36,10 @@ public:
     void AfterFrame() override { Draw(); }
     void Draw();
     const Stats& LastStats() const { return m_stats; }
+    // Draws into an off-screen picture of this many samples a pixel and
+    // resolves it into the window; 0 (the default) draws straight in. Falls
+    // back to 0 where the driver cannot make such a picture.
+    void SetSamples(int samples) { m_samples = samples; }
 
     // The drawn picture, top row first, RGBA.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -45,6 +49,8 @@ public:
 private:
     void DrawEffects(const Camera& camera, const glm::mat4& viewProj);
     void UploadFx();
+    bool BindSampledTarget(int width, int height);
+    void ReleaseSampledTarget();
 
     MeshPass m_meshes;
     GlProgram m_sprites;
@@ -56,5 +62,8 @@ private:
     std::vector<FxVertex> m_fxVertices;
     Stats m_stats;
     long m_frames = 0;
+    int m_samples = 0;
+    GLuint m_sampledFbo = 0, m_sampledColor = 0, m_sampledDepth = 0;
+    int m_sampledWidth = 0, m_sampledHeight = 0;
     bool m_ready = false;
 };
