@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::string reportFile;  // "-" for standard output
     std::string screenshotFile;
+    std::optional<int> maxFps;  // the frame-rate cap in a window (0: none); else the game's target
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
