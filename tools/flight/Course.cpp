@@ -1,0 +1,54 @@
+#include "Course.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+void CollectRings(Node* n, std::vector<Course::Ring>& out) {
+    if (!n->ActiveInHierarchy()) return;
+    if (n->CompareTag("Ring"))
+        if (auto* box = n->GetComponent<BoxCollider>()) {
+            const glm::vec3 scale = n->LossyScale();
+            out.push_back({n->TransformPoint(box->Center()), 0.5f * std::min(box->Size().x * scale.x, box->Size().y * scale.y), n});
+        }
+    for (size_t i = 0; i < n->ChildCount(); ++i) CollectRings(n->Child(i), out);
+}
+
+}  // namespace
+
+void Course::Read(Node* stage, Node* finish, Node* landingBox, const Hero& hero) {
+    m_hero = hero;
+    m_rings.clear();
+    if (stage) CollectRings(stage, m_rings);
+    std::sort(m_rings.begin(), m_rings.end(), [](const Ring& a, const Ring& b) { return a.pos.z < b.pos.z; });
+    m_finishZ = finish ? finish->Position().z : 1e9f;
+    m_hasBox = landingBox && landingBox->ActiveInHierarchy();
+    m_box = m_hasBox ? landingBox->Position() : glm::vec3(0.0f);
+}
+
+bool Course::Live(size_t ring) const {
+    const Node* n = m_rings[ring].node;
+    const auto* box = n->GetComponent<BoxCollider>();
+    return box && box->IsEnabled();
+}
+
+int Course::NextRing(float z) const {
+    for (size_t i = 0; i < m_rings.size(); ++i)
+        if (m_rings[i].pos.z > z && Live(i)) return static_cast<int>(i);
+    return -1;
+}
+
+float Course::GroundAt(float z) {
+    RaycastHit hit;
+    const float top = 500.0f;
+    // Not the hero's own bones, the debris or the reward crystals: what stands in the stage.
+    static const int solid = Layers::GetMask({"Default", "Ground", "PlatformCollider"});
+    if (!Physics::Raycast({0.0f, top, z}, {0.0f, -1.0f, 0.0f}, 2000.0f, solid, hit)) return -1e9f;
+    return top - hit.distance;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class Node;
+
+// What a player can see of the stage ahead: its rings, the finish, the
+// landing box and the ground's height anywhere along the level.
+class Course {
+public:
+    struct Ring {
+        glm::vec3 pos{0.0f};
+        float halfSize = 0.0f;  // half the opening the hero's trigger must meet
+        Node* node = nullptr;
+    };
+
+    // What a player learns of the hero after a few tries.
+    struct Hero {
+        float glideFall = 12.81f;  // downward acceleration with no touch
+        float ceiling = 24.0f;     // a climb higher than this over the ground noses over
+        float stallSpeed = 8.0f;   // a climb slower than this noses over
+    };
+
+    // Reads the active stage of the running engine.
+    void Read(Node* stage, Node* finish, Node* landingBox, const Hero& hero);
+    const Hero& HeroLimits() const { return m_hero; }
+
+    const std::vector<Ring>& Rings() const { return m_rings; }
+    // The ring is still there to fly through.
+    bool Live(size_t ring) const;
+    // The first live ring whose centre is ahead of z; -1 when none.
+    int NextRing(float z) const;
+    float FinishZ() const { return m_finishZ; }
+    bool HasLandingBox() const { return m_hasBox; }
+    const glm::vec3& LandingBox() const { return m_box; }
+    // The top of the ground (or of anything solid) under (0, z); very low when none.
+    static float GroundAt(float z);
+
+private:
+    std::vector<Ring> m_rings;
+    Hero m_hero;
+    float m_finishZ = 0.0f;
+    glm::vec3 m_box{0.0f};
+    bool m_hasBox = false;
+};
