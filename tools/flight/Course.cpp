@@ -30,6 +30,11 @@ void Course::Read(Node* stage, Node* finish, Node* landingBox, const Hero& hero)
     m_finishZ = finish ? finish->Position().z : 1e9f;
     m_hasBox = landingBox && landingBox->ActiveInHierarchy();
     m_box = m_hasBox ? landingBox->Position() : glm::vec3(0.0f);
+    // The ground as far as the flight can go: from behind the start to well past the finish.
+    m_groundZ = -20.0f;
+    m_ground.clear();
+    const float end = (finish ? m_finishZ : 600.0f) + 120.0f;
+    for (float z = m_groundZ; z <= end; z += 1.0f) m_ground.push_back(MeasureGround(z));
 }
 
 bool Course::Live(size_t ring) const {
@@ -44,7 +49,17 @@ int Course::NextRing(float z) const {
     return -1;
 }
 
-float Course::GroundAt(float z) {
+float Course::GroundAt(float z) const {
+    if (m_ground.empty()) return MeasureGround(z);
+    const float u = z - m_groundZ;
+    if (u <= 0.0f) return m_ground.front();
+    const size_t i = static_cast<size_t>(u);
+    if (i + 1 >= m_ground.size()) return m_ground.back();
+    const float f = u - static_cast<float>(i);
+    return m_ground[i] + (m_ground[i + 1] - m_ground[i]) * f;
+}
+
+float Course::MeasureGround(float z) {
     RaycastHit hit;
     const float top = 500.0f;
     // Not the hero's own bones, the debris or the reward crystals: what stands in the stage.

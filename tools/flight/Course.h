@@ -18,6 +18,9 @@ public:
     // What a player learns of the hero after a few tries.
     struct Hero {
         float glideFall = 12.81f;  // downward acceleration with no touch
+        float gravity = 9.81f;     // still pulling while the hero climbs
+        float climbSpeed = 18.0f;  // a held touch turns the flight toward straight up at this speed
+        float turnRate = 3.0f;     // ... by this share of the way a second
         float ceiling = 24.0f;     // a climb higher than this over the ground noses over
         float stallSpeed = 8.0f;   // a climb slower than this noses over
     };
@@ -34,12 +37,17 @@ public:
     float FinishZ() const { return m_finishZ; }
     bool HasLandingBox() const { return m_hasBox; }
     const glm::vec3& LandingBox() const { return m_box; }
-    // The top of the ground (or of anything solid) under (0, z); very low when none.
-    static float GroundAt(float z);
+    // The top of the ground (or of anything solid) under (0, z), from a table
+    // made when the course is read; very low where there is none.
+    float GroundAt(float z) const;
+    // The same, measured now.
+    static float MeasureGround(float z);
 
 private:
     std::vector<Ring> m_rings;
     Hero m_hero;
+    std::vector<float> m_ground;  // one a unit along z from m_groundZ
+    float m_groundZ = 0.0f;
     float m_finishZ = 0.0f;
     glm::vec3 m_box{0.0f};
     bool m_hasBox = false;

@@ -4,6 +4,7 @@
 // What a player sees of the hero in one physics step.
 struct HeroView {
     double time = 0.0;        // game time
+    double sinceJump = 0.0;   // since the first press
     glm::vec3 pos{0.0f};
     glm::vec3 vel{0.0f};
     float heightOverGround = 1e9f;  // straight down to the ground; huge when none

@@ -7,7 +7,8 @@
 class Course;
 
 // A player of one try: each physics step it sees the hero and says whether
-// it wants the touch held. Its wishes reach the game after its reaction delay.
+// its finger is on the screen then (a player with a reaction time keeps its
+// own plan of when its finger goes down and comes up).
 class Pilot {
 public:
     virtual ~Pilot() = default;
@@ -18,8 +19,6 @@ public:
         m_random = &random;
     }
     virtual bool Hold(const HeroView& hero) = 0;
-    // Seconds between wanting a change and the finger making it.
-    virtual double ReactionDelay() { return 0.0; }
 
 protected:
     const Course& GetCourse() const { return *m_course; }

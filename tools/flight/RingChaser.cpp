@@ -4,113 +4,137 @@
 #include <cmath>
 
 #include "Course.h"
+#include "Intuition.h"
 
 namespace {
 
-// How far ahead the player leads its moves: the reaction time it expects.
+// The reaction time the player expects, and so leads its moves by.
 constexpr float Lead = 0.25f;
-constexpr float Dt = 0.02f;
 // Flown over when no ring is left: this high over the ground, this far ahead.
 constexpr float CruiseHeight = 8.0f;
 constexpr float CruiseAhead = 30.0f;
-// Kept between the glide and the ground.
-constexpr float Clearance = 2.0f;
+// Kept between the hero and the ground.
+constexpr float Clearance = 2.5f;
+// The holds the player chooses between, in seconds (0: no touch).
+constexpr float Holds[] = {0.0f, 0.04f, 0.06f, 0.08f, 0.1f, 0.13f, 0.16f, 0.2f, 0.25f, 0.3f, 0.4f, 0.5f, 0.65f, 0.8f, 1.0f, 1.3f};
+// Climbing is allowed this long after the jump.
+constexpr double ClimbAfter = 0.75;
+// The shortest touch a finger makes.
+constexpr float MinTap = 0.04f;
 
 }  // namespace
 
 void RingChaser::Begin(const Course& course, std::mt19937& random) {
     Pilot::Begin(course, random);
-    m_holding = false;
-    m_pressedOnce = false;
-    m_lastVel = glm::vec3(0.0f);
-    m_accel = glm::vec3(0.0f);
+    m_pressAt = m_releaseAt = -1.0;
+    m_busyUntil = 0.0;
     m_aimRing = -1;
     m_aimError = 0.0f;
 }
 
-double RingChaser::ReactionDelay() {
+double RingChaser::Reaction() {
     if (m_skill.reactionMax <= m_skill.reactionMin) return m_skill.reactionMin;
     return std::uniform_real_distribution<double>(m_skill.reactionMin, m_skill.reactionMax)(GetRandom());
 }
 
 bool RingChaser::Hold(const HeroView& hero) {
     if (!hero.started) {
-        // The first press is the jump; it is let go at once.
-        if (m_pressedOnce) return false;
-        m_pressedOnce = true;
-        return true;
+        // The first press is the jump, a short tap.
+        if (m_pressAt < 0.0) {
+            m_pressAt = hero.time;
+            m_releaseAt = hero.time + 0.1;
+        }
+    } else if (!hero.ended) {
+        if (hero.parachute)
+            Land(hero);
+        else if (hero.flying)
+            Fly(hero);
     }
-    if (hero.ended) return false;
-    // The motion as the eye reads it: where the hero will be a reaction time from now.
-    m_accel = (hero.vel - m_lastVel) / Dt;
-    m_lastVel = hero.vel;
-    HeroView ahead = hero;
-    ahead.pos = hero.pos + hero.vel * Lead + 0.5f * m_accel * Lead * Lead;
-    ahead.vel = hero.vel + m_accel * Lead;
-    ahead.heightOverGround = hero.heightOverGround + (ahead.pos.y - hero.pos.y);
-    if (hero.parachute)
-        m_holding = Land(ahead);
-    else if (hero.flying)
-        m_holding = Fly(hero, ahead);
-    else
-        m_holding = false;
-    return m_holding;
+    return Down(hero.time);
 }
 
-glm::vec3 RingChaser::Aim(const HeroView& ahead) {
+glm::vec3 RingChaser::Aim(float z) {
     const Course& course = GetCourse();
-    const int next = course.NextRing(ahead.pos.z - 1.0f);
+    int next = -1;
+    if (!m_marks.empty()) {
+        for (size_t i = 0; i < m_marks.size() && next < 0; ++i)
+            if (m_marks[i].z > z) next = static_cast<int>(i);
+    } else {
+        next = course.NextRing(z);
+    }
     if (next < 0) {
-        const float z = std::min(ahead.pos.z + CruiseAhead, course.FinishZ() + 5.0f);
-        return {0.0f, Course::GroundAt(z) + CruiseHeight, z};
+        const float ahead = std::min(z + CruiseAhead, course.FinishZ() + 5.0f);
+        return {0.0f, course.GroundAt(ahead) + CruiseHeight, ahead};
     }
     if (next != m_aimRing) {
         m_aimRing = next;
         m_aimError = m_skill.heightError > 0.0f ? std::normal_distribution<float>(0.0f, m_skill.heightError)(GetRandom()) : 0.0f;
     }
-    glm::vec3 aim = course.Rings()[static_cast<size_t>(next)].pos;
+    glm::vec3 aim = m_marks.empty() ? course.Rings()[static_cast<size_t>(next)].pos : m_marks[static_cast<size_t>(next)];
     aim.y += m_aimError;
     return aim;
 }
 
-bool RingChaser::GlideHitsGround(const HeroView& from, float untilZ, float clearance) const {
-    const float fall = GetCourse().HeroLimits().glideFall;
-    const float vz = std::max(from.vel.z, 1.0f);
-    const float span = std::min(untilZ - from.pos.z, vz * 1.2f);
-    for (float dz = 2.0f; dz <= span; dz += 2.0f) {
-        const float t = dz / vz;
-        const float y = from.pos.y + from.vel.y * t - 0.5f * fall * t * t;
-        if (y < Course::GroundAt(from.pos.z + dz) + clearance) return true;
+void RingChaser::Fly(const HeroView& hero) {
+    const double now = hero.time;
+    // A nose-dive only ends when the touch does: let go.
+    if (hero.diving) {
+        if (Down(now) || m_pressAt > now) m_releaseAt = std::min(m_releaseAt, now + Reaction());
+        return;
     }
-    return false;
-}
+    if (now < m_busyUntil || Down(now) || hero.sinceJump < ClimbAfter) return;
 
-bool RingChaser::Fly(const HeroView& now, const HeroView& ahead) {
-    const Course::Hero& limits = GetCourse().HeroLimits();
-    // A nose-dive only ends when the touch does.
-    if (now.diving) return false;
-    const float speed = glm::length(ahead.vel);
-    if (ahead.heightOverGround > limits.ceiling - 1.5f) return false;
-    if (m_holding && speed < limits.stallSpeed + 1.5f) return false;
-    const glm::vec3 aim = Aim(ahead);
-    // Where a glide from here would cross the aim.
-    const float vz = std::max(ahead.vel.z, 1.0f);
-    const float t = std::max(aim.z - ahead.pos.z, 0.0f) / vz;
-    const float crossing = ahead.pos.y + ahead.vel.y * t - 0.5f * limits.glideFall * t * t;
-    if (GlideHitsGround(ahead, aim.z, Clearance)) return true;
-    // Hysteresis: start a climb once the glide would pass clearly low, end it once it would pass at the centre.
-    return m_holding ? crossing < aim.y : crossing < aim.y - 0.8f;
-}
-
-bool RingChaser::Land(const HeroView& ahead) {
     const Course& course = GetCourse();
-    if (!course.HasLandingBox()) return false;
-    const glm::vec3 box = course.LandingBox();
-    // Never come down hard: let go when sinking fast.
-    if (ahead.vel.y < -9.0f) return false;
-    // Released, the parachute sinks at about 5 a second; will it carry past the box?
-    const float drop = std::max(ahead.pos.y - box.y, 0.0f);
-    const float t = drop / 5.3f;
-    const float drift = ahead.vel.z * (1.0f - std::exp(-0.8f * t)) / 0.8f;
-    return ahead.pos.z + drift > box.z + 3.0f;
+    const Course::Hero& limits = course.HeroLimits();
+    const Intuition feel(course);
+    // Where the hero will be when a touch decided now lands.
+    const Intuition::State start = feel.Glide({hero.pos, hero.vel}, Lead);
+    const glm::vec3 aim = Aim(start.pos.z);
+    const bool canStall = hero.sinceJump + Lead > 2.0;
+    auto cost = [&](float hold) {
+        const Intuition::Outcome o = feel.Try(start, hold, aim.z);
+        if (hold > 0.0f && (o.highest > limits.ceiling - 1.0f || (canStall && o.slowest < limits.stallSpeed + 1.0f))) return 1e6f;
+        float c = std::abs(o.crossing - aim.y);
+        if (o.clearance < Clearance) c += 20.0f * (Clearance - o.clearance);
+        return c;
+    };
+    const float glide = cost(0.0f);
+    float best = glide, bestHold = 0.0f;
+    for (float hold : Holds) {
+        if (hold <= 0.0f) continue;
+        const float c = cost(hold);
+        if (c < best) {
+            best = c;
+            bestHold = hold;
+        }
+    }
+    // Not worth a touch for a small gain.
+    if (bestHold <= 0.0f || best > glide - 0.3f) return;
+    float length = bestHold;
+    if (m_skill.holdError > 0.0f) length *= 1.0f + std::normal_distribution<float>(0.0f, m_skill.holdError)(GetRandom());
+    m_pressAt = now + Reaction();
+    m_releaseAt = m_pressAt + std::max(length, MinTap);
+    m_busyUntil = m_releaseAt + 0.06;
+}
+
+void RingChaser::Land(const HeroView& hero) {
+    const Course& course = GetCourse();
+    const double now = hero.time;
+    bool want = false;
+    if (course.HasLandingBox()) {
+        const glm::vec3 box = course.LandingBox();
+        // Released, the parachute sinks at about 5 a second; will it carry past the box?
+        const float drop = std::max(hero.pos.y - box.y, 0.0f);
+        const float t = drop / 5.3f;
+        const float drift = hero.vel.z * (1.0f - std::exp(-0.8f * t)) / 0.8f;
+        // Never come down hard: let go when sinking fast.
+        want = hero.vel.y > -7.0f && hero.pos.z + drift > box.z + 3.0f;
+    }
+    const bool planned = m_releaseAt > now && m_pressAt <= m_releaseAt;  // down now or soon
+    if (want && !planned) {
+        m_pressAt = now + Reaction();
+        m_releaseAt = 1e9;
+    } else if (!want && planned && m_releaseAt > 1e8) {
+        m_releaseAt = now + Reaction();
+    }
 }

@@ -70,20 +70,15 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
     config.seed = seed;
     Layers::Configure(config.settings);
     m_engine = std::make_unique<Engine>(config);
-    m_engine->LoadScene(m_engine->AssetPath(scene));
+    m_engine->LoadScene(!scene.empty() && scene.front() == '/' ? scene : m_engine->AssetPath(scene));
     m_engine->SetInputPump([this] {
-        const double now = m_engine->GetClock().TimePrecise();
-        while (!m_touches.empty() && m_touches.front().time <= now + 1e-9) {
-            const bool down = m_touches.front().down;
-            m_touches.erase(m_touches.begin());
-            if (down == m_fingerDown) continue;
-            m_fingerDown = down;
-            if (down) {
-                m_engine->GetInput().Press(Finger);
-                m_lastPress = now;
-            } else {
-                m_engine->GetInput().Release(Finger);
-            }
+        Input& input = m_engine->GetInput();
+        if (m_fingerDown == input.IsHeld()) return;
+        if (m_fingerDown) {
+            input.Press(Finger);
+            m_lastPress = m_engine->GetClock().TimePrecise();
+        } else {
+            input.Release(Finger);
         }
     });
     WaitUntil(FirstTouch);
@@ -121,8 +116,7 @@ int StageSession::LevelCount() const {
 }
 
 TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, FlightTrace* trace) {
-    m_touches.clear();
-    m_touches.push_back({0.0, false});
+    m_fingerDown = false;
     Step();
     WaitUntil(std::max(FirstTouch, m_lastPress + PendingCalls));
 
@@ -142,6 +136,9 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
     Course::Hero limits;
     limits.ceiling = hero.m_maxHieghtToGround;
     limits.stallSpeed = hero.m_minVelocityToDive;
+    limits.gravity = -Physics::Gravity().y;
+    limits.climbSpeed = hero.moveUp.y;
+    limits.turnRate = hero.m_speedUp;
     const float push = hero.m_HeroMoveForward ? hero.m_HeroMoveForward->m_forceDown : 0.0f;
     const float mass = hero.m_rb ? hero.m_rb->Mass() : 1.0f;
     limits.glideFall = -Physics::Gravity().y + push / mass;
@@ -156,12 +153,13 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
 
     const double begin = m_engine->GetClock().TimePrecise();
     double started = -1.0, finished = -1.0;
-    bool wanted = false, platformSeen = false;
+    bool platformSeen = false;
     for (;;) {
         const double now = m_engine->GetClock().TimePrecise();
-        const HeroView view = See(hero, now);
+        HeroView view = See(hero, now);
         if (view.started && started < 0.0) started = now;
-        if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_fingerDown});
+        view.sinceJump = started < 0.0 ? 0.0 : now - started;
+        if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_engine->GetInput().IsHeld()});
         if (!platformSeen && hero.m_started && !hero.m_platformdetect) {
             platformSeen = true;
             r.landingSink = view.vel.y;
@@ -179,11 +177,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
             r.outcome = "timeout";
             break;
         }
-        const bool hold = pilot.Hold(view);
-        if (hold != wanted) {
-            wanted = hold;
-            m_touches.push_back({now + pilot.ReactionDelay(), hold});
-        }
+        m_fingerDown = pilot.Hold(view);
         Step();
     }
     r.rings = stats.rings();

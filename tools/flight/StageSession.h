@@ -40,7 +40,7 @@ struct FlightTrace {
 // game's own; the pilot's touches go in through the touch surface.
 class StageSession {
 public:
-    // `scene` relative to `assetsDir`; `seed` for every random draw of the game.
+    // `scene` relative to `assetsDir` (or an absolute path); `seed` for every random draw of the game.
     StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed);
     ~StageSession();
     StageSession(const StageSession&) = delete;
@@ -66,10 +66,5 @@ private:
     std::unique_ptr<Engine> m_engine;
     Course m_course;
     double m_lastPress = -10.0;
-    struct Touch {
-        double time;
-        bool down;
-    };
-    std::vector<Touch> m_touches;  // wishes on their way to the finger
-    bool m_fingerDown = false;
+    bool m_fingerDown = false;  // wanted by the pilot: goes in at the next frame's input
 };

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class FlightPath;
+class StagePlan;
+struct LevelDesign;
+
+// What a stage's sections put along a flown path: rings where the path
+// passes each of the design's marks, crystals on the path between them (or
+// in an arc over it), crate walls and towers in its way, and moving slabs
+// under it with crystals riding on them.
+struct Placement {
+    struct Item {
+        glm::vec3 pos;
+        float turn = 0.0f;  // about y, degrees
+    };
+    struct Tower {
+        glm::vec3 base;  // on the ground
+        int crates;
+    };
+    std::vector<glm::vec3> rings;
+    std::vector<glm::vec3> crystals;
+    std::vector<Item> walls;
+    std::vector<Tower> towers;
+    std::vector<glm::vec3> slabs;  // the slab's top at its highest
+};
+
+Placement Place(const StagePlan& plan, const LevelDesign& level, const FlightPath& path, unsigned seed);
