@@ -26,12 +26,12 @@ struct Options {
     bool triesSet = false;
     uint32_t seed = 1;
     bool prove = false, measure = false, verbose = false;
-    std::string trace;
+    std::string trace, script;
 };
 
 const char* Usage() {
     return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]] [--player noisy|steady|tap|never|hold]\n"
-           "           [--tries N] [--seed K] [--prove | --measure] [--verbose] [--trace FILE]\n";
+           "           [--tries N] [--seed K] [--prove | --measure] [--verbose] [--trace FILE] [--script FILE]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -45,6 +45,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--assets" && (v = value())) o.assets = v;
         else if (a == "--scene" && (v = value())) o.scene = v;
         else if (a == "--trace" && (v = value())) o.trace = v;
+        else if (a == "--script" && (v = value())) o.script = v;
         else if (a == "--level" && (v = value())) o.level = std::atoi(v);
         else if (a == "--stage" && (v = value())) o.stage = std::atoi(v);
         else if (a == "--player" && (v = value())) o.player = v;
@@ -90,6 +91,23 @@ void WriteTrace(const std::string& file, const Course& course, const FlightTrace
     for (const auto& s : trace.steps)
         std::fprintf(f, "%.2f %.2f %.2f %.2f %.2f %d\n", s.time, s.pos.y, s.pos.z, s.vel.y, s.vel.z, s.held ? 1 : 0);
     for (const auto& r : course.Rings()) std::fprintf(f, "ring %.2f %.2f %.2f\n", r.pos.y, r.pos.z, r.halfSize);
+    std::fclose(f);
+}
+
+// The try's touches as an input script for the game (--input), its first
+// press at 1 s: a windowed run with --dt 0.02 flies the same flight.
+void WriteScript(const std::string& file, const FlightTrace& trace) {
+    FILE* f = std::fopen(file.c_str(), "w");
+    if (!f || trace.steps.empty()) return;
+    std::fprintf(f, "# flown by the bot (tools/bot --script)\n1.00 press\n");
+    // The first step recorded is the one after the press went in.
+    const double shift = 1.0 - (trace.steps.front().time - 0.02);
+    bool held = true;
+    for (const auto& s : trace.steps) {
+        if (s.held == held) continue;
+        held = s.held;
+        std::fprintf(f, "%.2f %s\n", s.time - 0.02 + shift, held ? "press" : "release");
+    }
     std::fclose(f);
 }
 
@@ -177,6 +195,7 @@ int main(int argc, char** argv) {
                 wins += r.won;
                 PrintTry(st, *pilot, r);
                 if (!o.trace.empty()) WriteTrace(o.trace, session.LastCourse(), trace);
+                if (!o.script.empty()) WriteScript(o.script, trace);
             }
         std::printf("%d of %d won\n", wins, count);
     } catch (const DataError& e) {

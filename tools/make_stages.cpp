@@ -136,36 +136,51 @@ ordered_json LevelsPrefab(const Design& d) {
 struct Made {
     std::string name;
     int rings = 0, crystals = 0;
+    float worst = 0.0f;  // farthest a flight toward the rings passes from a ring's centre
     double seconds = 0.0;
     bool ok = true;
     std::string why;
 };
 
-// Flies the stage toward the table's heights until the rings laid on the
-// flight are where the flight toward them passes.
+// Flies the stage toward the table's heights, then toward the heights that
+// flight passed at, and so on, keeping the marks whose flight passed them all
+// most closely: the rings go there, on a flight the game has flown toward
+// them. The crystals and the rest are laid along that flight.
 Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const LevelDesign& level, unsigned seed, Made& made) {
     std::vector<glm::vec3> marks;
     for (const auto& t : plan.Targets()) marks.push_back({0.0f, plan.Ground(t.z) + t.height, t.z});
-    std::optional<FlightPath> path;
-    for (int round = 0; round < 6; ++round) {
+    // Close enough: well inside a ring's opening.
+    const float near = 0.3f * 1.3f * level.ringScale;
+    std::vector<glm::vec3> bestMarks;
+    std::optional<FlightPath> bestPath;
+    float best = 1e9f;
+    for (int round = 0; round < 30 && best > near; ++round) {
         RingChaser pilot(RingChaser::Steady());
         pilot.SetMarks(marks);
         FlightTrace trace;
         const TryResult r = session.Fly(1, 0, pilot, 1, &trace);
-        path.emplace(trace);
-        float moved = 0.0f;
-        for (glm::vec3& m : marks) {
-            const float y = path->HeightAt(m.z);
-            moved = std::max(moved, std::abs(y - m.y));
-            m.y = y;
+        const FlightPath path(trace);
+        const bool crashed = r.outcome == "crashed" && path.EndZ() < plan.FinishZ();
+        float worst = crashed ? 1e6f : 0.0f;
+        for (const glm::vec3& m : marks) worst = std::max(worst, std::abs(path.HeightAt(m.z) - m.y));
+        if (std::getenv("MAKE_STAGES_DEBUG")) std::printf("  round %d: %s, worst %.2f\n", round, r.outcome.c_str(), worst);
+        if (worst < best) {
+            best = worst;
+            bestMarks = marks;
+            bestPath.emplace(path);
         }
-        if (r.outcome == "crashed" && path->EndZ() < plan.FinishZ()) {
-            made.ok = false;
-            made.why = "the flight meets the ground at z " + std::to_string(static_cast<int>(path->EndZ()));
-        }
-        if (moved < 0.1f) break;
+        // On toward where this flight went; every other round only halfway, against swinging.
+        const float step = round % 2 == 0 ? 1.0f : 0.5f;
+        for (glm::vec3& m : marks) m.y += (path.HeightAt(m.z) - m.y) * step;
     }
-    return Place(plan, level, *path, seed);
+    made.worst = best;
+    if (best >= 1e5f) {
+        made.ok = false;
+        made.why = " every flight meets the ground;";
+    }
+    Placement p = Place(plan, level, *bestPath, seed);
+    p.rings = bestMarks;
+    return p;
 }
 
 void Prove(StageSession& session, bool last, Made& made) {
@@ -241,8 +256,8 @@ int Run(const Options& o) {
         }
         if (!made.ok) ++failures;
         if (!o.quiet || !made.ok)
-            std::printf("%-8s level %2d stage %d  %2d rings  %2d crystals  %5.1f s  %s%s\n", made.name.c_str(), st.level, st.stage + 1,
-                        made.rings, made.crystals, made.seconds, made.ok ? "ok" : "FAILED:", made.why.c_str());
+            std::printf("%-8s level %2d stage %d  %2d rings (within %.1f)  %2d crystals  %5.1f s  %s%s\n", made.name.c_str(), st.level,
+                        st.stage + 1, made.rings, made.worst, made.crystals, made.seconds, made.ok ? "ok" : "FAILED:", made.why.c_str());
     }
 
     int changed = 0;

@@ -30,6 +30,10 @@ void Course::Read(Node* stage, Node* finish, Node* landingBox, const Hero& hero)
     m_finishZ = finish ? finish->Position().z : 1e9f;
     m_hasBox = landingBox && landingBox->ActiveInHierarchy();
     m_box = m_hasBox ? landingBox->Position() : glm::vec3(0.0f);
+    // The landing floor's collider: on the box platform or the platform it stands on.
+    m_boxHalf = 0.0f;
+    for (Node* n = landingBox; n && m_boxHalf <= 0.0f && n != stage; n = n->Parent())
+        if (auto* box = n->GetComponent<BoxCollider>()) m_boxHalf = 0.5f * box->Size().z * n->LossyScale().z;
     // The ground as far as the flight can go: from behind the start to well past the finish.
     m_groundZ = -20.0f;
     m_ground.clear();

@@ -37,6 +37,7 @@ public:
     float FinishZ() const { return m_finishZ; }
     bool HasLandingBox() const { return m_hasBox; }
     const glm::vec3& LandingBox() const { return m_box; }
+    float LandingHalfLength() const { return m_boxHalf; }
     // The top of the ground (or of anything solid) under (0, z), from a table
     // made when the course is read; very low where there is none.
     float GroundAt(float z) const;
@@ -50,5 +51,6 @@ private:
     float m_groundZ = 0.0f;
     float m_finishZ = 0.0f;
     glm::vec3 m_box{0.0f};
+    float m_boxHalf = 0.0f;
     bool m_hasBox = false;
 };

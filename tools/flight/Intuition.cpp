@@ -51,3 +51,16 @@ Intuition::Outcome Intuition::Try(const State& from, float holdSeconds, float ai
     o.crossing = s.pos.y;
     return o;
 }
+
+float Intuition::Float(State s, const glm::vec3& box) const {
+    // Released: drag 0.55, gravity off, pulled down at 0.3 g and toward the box.
+    const float keep = 1.0f - 0.55f * Step;
+    for (int i = 0; i < 400 && s.pos.y > box.y; ++i) {
+        glm::vec3 force(0.0f, -0.3f * m_course.HeroLimits().gravity, 0.0f);
+        const glm::vec3 to = box - s.pos;
+        if (glm::length(to) > 1e-3f) force += glm::normalize(to) * 4.0f;
+        s.vel = (s.vel + force * Step) * keep;
+        s.pos += s.vel * Step;
+    }
+    return s.pos.z;
+}

@@ -25,6 +25,9 @@ public:
     explicit Intuition(const Course& course) : m_course(course) {}
     State Glide(State s, float seconds) const;
     Outcome Try(const State& from, float holdSeconds, float aimZ) const;
+    // Where along z the released parachute comes down to the height of `box`,
+    // floating toward it.
+    float Float(State s, const glm::vec3& box) const;
 
     static constexpr float Step = 0.02f;
 

@@ -120,21 +120,19 @@ void RingChaser::Fly(const HeroView& hero) {
 void RingChaser::Land(const HeroView& hero) {
     const Course& course = GetCourse();
     const double now = hero.time;
-    bool want = false;
-    if (course.HasLandingBox()) {
-        const glm::vec3 box = course.LandingBox();
-        // Released, the parachute sinks at about 5 a second; will it carry past the box?
-        const float drop = std::max(hero.pos.y - box.y, 0.0f);
-        const float t = drop / 5.3f;
-        const float drift = hero.vel.z * (1.0f - std::exp(-0.8f * t)) / 0.8f;
-        // Never come down hard: let go when sinking fast.
-        want = hero.vel.y > -7.0f && hero.pos.z + drift > box.z + 3.0f;
-    }
-    const bool planned = m_releaseAt > now && m_pressAt <= m_releaseAt;  // down now or soon
-    if (want && !planned) {
+    if (!course.HasLandingBox() || Down(now) || now < m_busyUntil) return;
+    const glm::vec3 box = course.LandingBox();
+    const float half = std::max(course.LandingHalfLength(), 3.0f);
+    // Let go, the parachute floats down and drifts on toward the box; will
+    // it come down past the box's far part?
+    const Intuition feel(course);
+    const float landsAt = feel.Float({hero.pos, hero.vel}, box);
+    // A short tap sinks faster, never so long that the hero comes in hard;
+    // none once the box is close under the hero.
+    const bool beforeBox = hero.pos.z < box.z - half - 2.0f;
+    if (landsAt > box.z + half - 4.0f && beforeBox && hero.vel.y > -6.0f) {
         m_pressAt = now + Reaction();
-        m_releaseAt = 1e9;
-    } else if (!want && planned && m_releaseAt > 1e8) {
-        m_releaseAt = now + Reaction();
+        m_releaseAt = m_pressAt + 0.12;
+        m_busyUntil = m_releaseAt + 0.4;
     }
 }
