@@ -118,13 +118,16 @@ int Prove(StageSession& s, const Options& o) {
     for (const StageRef& st : Stages(s, o)) {
         for (const char* name : players) {
             auto pilot = MakePilot(name);
-            const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed);
             const bool shouldWin = std::string(name) == "steady";
-            const bool ok = r.won == shouldWin;
-            if (!ok) ++failures;
-            if (!ok || o.verbose) {
-                std::printf("%s ", ok ? "ok  " : "FAIL");
-                PrintTry(st, *pilot, r);
+            // The habits a few times: the moving slabs stand elsewhere each try.
+            for (int t = 0; t < (shouldWin ? 1 : 3); ++t) {
+                const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed + static_cast<uint32_t>(t));
+                const bool ok = r.won == shouldWin;
+                if (!ok) ++failures;
+                if (!ok || o.verbose) {
+                    std::printf("%s ", ok ? "ok  " : "FAIL");
+                    PrintTry(st, *pilot, r);
+                }
             }
         }
     }

@@ -146,9 +146,11 @@ struct Made {
 // flight passed at, and so on, keeping the marks whose flight passed them all
 // most closely: the rings go there, on a flight the game has flown toward
 // them. The crystals and the rest are laid along that flight.
-Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const LevelDesign& level, unsigned seed, Made& made) {
-    std::vector<glm::vec3> marks;
-    for (const auto& t : plan.Targets()) marks.push_back({0.0f, plan.Ground(t.z) + t.height, t.z});
+float ToHundredths(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); }
+
+Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const LevelDesign& level, unsigned seed,
+                         std::vector<glm::vec3> marks, Made& made) {
+    for (glm::vec3& m : marks) m = {0.0f, ToHundredths(m.y), ToHundredths(m.z)};
     // Close enough: well inside a ring's opening.
     const float near = 0.3f * 1.3f * level.ringScale;
     std::vector<glm::vec3> bestMarks;
@@ -170,8 +172,10 @@ Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const Lev
             bestPath.emplace(path);
         }
         // On toward where this flight went; every other round only halfway, against swinging.
+        // The marks are flown as the stage file will have them, to the hundredth:
+        // a flight aimed a little elsewhere soon goes its own way.
         const float step = round % 2 == 0 ? 1.0f : 0.5f;
-        for (glm::vec3& m : marks) m.y += (path.HeightAt(m.z) - m.y) * step;
+        for (glm::vec3& m : marks) m.y = ToHundredths(m.y + (path.HeightAt(m.z) - m.y) * step);
     }
     made.worst = best;
     if (best >= 1e5f) {
@@ -181,6 +185,28 @@ Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const Lev
     Placement p = Place(plan, level, *bestPath, seed);
     p.rings = bestMarks;
     return p;
+}
+
+// The arches and slabs stay where the flight of `next` saw them, unless that
+// flight wants one further away; then it moves there. True when one moved.
+bool KeepClear(const Placement& flown, Placement& next) {
+    bool moved = false;
+    auto keep = [&](const std::vector<glm::vec3>& before, std::vector<glm::vec3>& after, bool lower) {
+        std::vector<glm::vec3> kept;
+        for (const glm::vec3& b : before) {
+            glm::vec3 k = b;
+            for (const glm::vec3& a : after)
+                if (std::abs(a.z - b.z) < 0.5f && (lower ? a.y < b.y - 0.05f : a.y > b.y + 0.05f)) {
+                    k.y = a.y;
+                    moved = true;
+                }
+            kept.push_back(k);
+        }
+        after = kept;
+    };
+    keep(flown.slabs, next.slabs, true);
+    keep(flown.arches, next.arches, false);
+    return moved;
 }
 
 void Prove(StageSession& session, bool last, Made& made) {
@@ -196,13 +222,16 @@ void Prove(StageSession& session, bool last, Made& made) {
     NeverTouch never;
     AlwaysHold hold;
     Pilot* habits[] = {&tap, &never, &hold};
-    for (Pilot* p : habits) {
-        const TryResult h = session.Fly(1, 0, *p, 1);
-        if (h.won) {
-            made.ok = false;
-            made.why += std::string(" ") + p->Name() + " wins (" + std::to_string(h.rings) + " rings);";
+    // A few tries each: the slabs are somewhere else each time.
+    for (Pilot* p : habits)
+        for (int t = 0; t < 3; ++t) {
+            const TryResult h = session.Fly(1, 0, *p, 1);
+            if (h.won) {
+                made.ok = false;
+                made.why += std::string(" ") + p->Name() + " wins (" + std::to_string(h.rings) + " rings);";
+                break;
+            }
         }
-    }
 }
 
 int Run(const Options& o) {
@@ -242,10 +271,27 @@ int Run(const Options& o) {
         const std::string scene = FlightScene(assets, work, st.writer->Name(), st.index, st.last);
         Made made;
         made.name = st.writer->Name();
+        // First on the bare ground toward the table's heights; then again with
+        // the arches and slabs laid along that flight in place (the player
+        // sees them and keeps clear), from the rings the first flight found;
+        // the rest is laid along the last flight. An arch or slab that flight
+        // came too close to moves away, and the stage is flown again.
+        const unsigned seed = level.seed * 131u + static_cast<unsigned>(st.stage);
+        std::vector<glm::vec3> marks;
+        for (const auto& t : st.plan->Targets()) marks.push_back({0.0f, st.plan->Ground(t.z) + t.height, t.z});
         Placement placement;
         {
             StageSession session(assets, scene, 1);
-            placement = LayAlongFlight(session, *st.plan, level, level.seed * 131u + static_cast<unsigned>(st.stage), made);
+            placement = LayAlongFlight(session, *st.plan, level, seed, marks, made);
+        }
+        for (int again = 0; again < 4; ++again) {
+            Write(file, st.writer->WithContent(placement));
+            StageSession session(assets, scene, 1);
+            Placement next = LayAlongFlight(session, *st.plan, level, seed, placement.rings, made);
+            const bool moved = KeepClear(placement, next);
+            if (std::getenv("MAKE_STAGES_DEBUG")) std::printf(" again %d: moved %d, within %.2f\n", again, moved ? 1 : 0, made.worst);
+            placement = std::move(next);
+            if (!moved) break;
         }
         Write(file, st.writer->WithContent(placement));
         made.rings = static_cast<int>(placement.rings.size());

@@ -6,9 +6,15 @@
 class Node;
 
 // What a player can see of the stage ahead: its rings, the finish, the
-// landing box and the ground's height anywhere along the level.
+// landing box, what it must not fly into (arches, slabs) and the ground's
+// height anywhere along the level.
 class Course {
 public:
+    // Something the hero must not touch, as a box in the world (a moving one
+    // as the box it sweeps).
+    struct Obstacle {
+        glm::vec3 min, max;
+    };
     struct Ring {
         glm::vec3 pos{0.0f};
         float halfSize = 0.0f;  // half the opening the hero's trigger must meet
@@ -30,6 +36,9 @@ public:
     const Hero& HeroLimits() const { return m_hero; }
 
     const std::vector<Ring>& Rings() const { return m_rings; }
+    const std::vector<Obstacle>& Obstacles() const { return m_obstacles; }
+    // The hero at `pos` would touch an obstacle.
+    bool Blocked(const glm::vec3& pos) const;
     // The ring is still there to fly through.
     bool Live(size_t ring) const;
     // The first live ring whose centre is ahead of z; -1 when none.
@@ -46,6 +55,7 @@ public:
 
 private:
     std::vector<Ring> m_rings;
+    std::vector<Obstacle> m_obstacles;
     Hero m_hero;
     std::vector<float> m_ground;  // one a unit along z from m_groundZ
     float m_groundZ = 0.0f;

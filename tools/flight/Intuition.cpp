@@ -36,7 +36,7 @@ Intuition::Outcome Intuition::Try(const State& from, float holdSeconds, float ai
             ClimbStep(s);
         else
             GlideStep(s);
-        const float over = s.pos.y - m_course.GroundAt(s.pos.z);
+        const float over = m_course.Blocked(s.pos) ? -2.0f : s.pos.y - m_course.GroundAt(s.pos.z);
         o.clearance = std::min(o.clearance, over);
         if (holding) {
             o.highest = std::max(o.highest, over);

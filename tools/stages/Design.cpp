@@ -58,6 +58,8 @@ LevelDesign ReadLevel(const json& j, const Design& d) {
     Opt(j, "amplitude", l.amplitude);
     Opt(j, "spacing", l.spacing);
     Opt(j, "steepness", l.steepness);
+    Opt(j, "archGap", l.archGap);
+    Opt(j, "slabGap", l.slabGap);
     for (const json& stage : j.at("stages")) {
         std::vector<Section> sections;
         for (const json& s : stage) {
@@ -67,7 +69,7 @@ LevelDesign ReadLevel(const json& j, const Design& d) {
             if (s.size() > 2) sec.extra = s.at(2).get<std::string>();
             if (!d.ground.count(sec.ground)) throw std::runtime_error("unknown ground piece \"" + sec.ground + "\"");
             if (!d.rings.count(sec.rings)) throw std::runtime_error("unknown ring pattern \"" + sec.rings + "\"");
-            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform"};
+            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform", "arch"};
             bool known = false;
             for (const char* e : extras) known |= sec.extra == e;
             if (!known) throw std::runtime_error("unknown extra \"" + sec.extra + "\"");

@@ -33,7 +33,7 @@ struct RingPattern {
 struct Section {
     std::string ground;  // a GroundPiece
     std::string rings;   // a RingPattern
-    std::string extra;   // "", trail, arc, wall, tower, platform
+    std::string extra;   // "", trail, arc, wall, tower, platform, arch
 };
 
 struct LevelDesign {
@@ -43,6 +43,8 @@ struct LevelDesign {
     float amplitude = 1.0f;  // ring heights spread around `middle` by this factor
     float spacing = 1.0f;    // ring spacing factor
     float steepness = 1.0f;  // ground drops, rises and dips by this factor
+    float archGap = 7.0f;    // an arch's opening over the flight
+    float slabGap = 2.6f;    // a moving slab's top under the flight, at its highest
     std::vector<std::vector<Section>> stages;
 };
 

@@ -12,14 +12,28 @@ namespace {
 
 // A crate of the crate prefab is this tall; towers stack them.
 constexpr float CrateSize = 2.34f;
-// A moving slab's top stays this far under the path at its highest.
-constexpr float SlabClearance = 2.6f;
+// A moving slab sinks this far (prefabs/pieces/moving_slab.json) and stays
+// this far over the ground.
+constexpr float SlabTravel = 7.0f;
+constexpr float SlabOverGround = 1.0f;
+constexpr float SlabHalfWidth = 3.4f, SlabHalfLength = 2.0f;
+// An arch's opening stays over the flight from a little before it (where the
+// camera, behind and above the hero, passes) to just past it.
+constexpr float ArchBefore = 12.0f, ArchAfter = 4.0f;
+
+// The highest ground under a slab's footprint at z.
+float GroundUnderSlab(const StagePlan& plan, float z) {
+    float top = -1e9f;
+    for (float x = -SlabHalfWidth; x <= SlabHalfWidth + 1e-3f; x += 0.85f)
+        for (float dz = -SlabHalfLength; dz <= SlabHalfLength + 1e-3f; dz += 1.0f) top = std::max(top, plan.Ground(x, z + dz));
+    return top;
+}
 
 glm::vec3 OnPath(const FlightPath& path, float z, float above = 0.0f) { return {0.0f, path.HeightAt(z) + above, z}; }
 
 }  // namespace
 
-Placement Place(const StagePlan& plan, const LevelDesign&, const FlightPath& path, unsigned seed) {
+Placement Place(const StagePlan& plan, const LevelDesign& level, const FlightPath& path, unsigned seed) {
     Placement p;
     std::mt19937 rnd(seed);
     std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
@@ -35,13 +49,20 @@ Placement Place(const StagePlan& plan, const LevelDesign&, const FlightPath& pat
             if (targets[k].section == static_cast<int>(i)) gaps.push_back({targets[k].z, targets[k + 1].z});
         for (size_t g = 0; g < gaps.size(); ++g) {
             const float a = gaps[g].first, b = gaps[g].second, mid = (a + b) * 0.5f;
-            const bool special = g == gaps.size() / 2 && !extra.empty() && extra != "trail";
+            bool special = g == gaps.size() / 2 && !extra.empty() && extra != "trail";
+            // A slab needs room under the path to sink.
+            if (special && extra == "platform")
+                special = path.HeightAt(mid) - level.slabGap - 0.5f - SlabTravel - SlabOverGround > GroundUnderSlab(plan, mid);
             if (special && extra == "arc") {
-                // Over the path: a little climb takes them.
+                // Over the path: a little climb takes them, and the crown draws itself to a hero passing under.
                 for (int j = 0; j < 5; ++j) {
                     const float u = (static_cast<float>(j) - 2.0f) / 2.0f;
-                    p.crystals.push_back(OnPath(path, mid + u * (b - a) * 0.3f, 2.2f * (1.0f - u * u)));
+                    p.crystals.push_back({OnPath(path, mid + u * (b - a) * 0.3f, 2.2f * (1.0f - u * u)), std::abs(u) < 0.6f});
                 }
+            } else if (special && extra == "arch") {
+                float top = -1e9f;
+                for (float z = mid - ArchBefore; z <= mid + ArchAfter; z += 1.0f) top = std::max(top, path.HeightAt(z));
+                p.arches.push_back({0.0f, top + level.archGap, mid});
             } else if (special && extra == "wall") {
                 p.walls.push_back({OnPath(path, mid), turn(rnd) * 0.2f});
             } else if (special && extra == "tower") {
@@ -51,12 +72,15 @@ Placement Place(const StagePlan& plan, const LevelDesign&, const FlightPath& pat
                 // The top crate's centre on the path.
                 p.towers.push_back({{0.0f, top - (static_cast<float>(crates) - 0.5f) * CrateSize, mid}, crates});
             } else if (special && extra == "platform") {
-                p.slabs.push_back(OnPath(path, mid, -SlabClearance));
+                // Under the lowest of the flight over the slab.
+                float low = 1e9f;
+                for (float z = mid - SlabHalfLength - 1.0f; z <= mid + SlabHalfLength + 1.0f; z += 0.5f) low = std::min(low, path.HeightAt(z));
+                p.slabs.push_back({0.0f, low - level.slabGap, mid});
             } else {
                 const int n = extra == "trail" ? 5 : 3;
                 for (int j = 0; j < n; ++j) {
                     const float u = (static_cast<float>(j) + 1.0f) / (static_cast<float>(n) + 1.0f);
-                    p.crystals.push_back(OnPath(path, a + (b - a) * (0.2f + 0.6f * u)));
+                    p.crystals.push_back({OnPath(path, a + (b - a) * (0.2f + 0.6f * u))});
                 }
             }
         }

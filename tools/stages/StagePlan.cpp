@@ -69,15 +69,18 @@ StagePlan::StagePlan(const Design& design, const LevelDesign& level, int stage, 
         }
         z += length;
     }
-    // The run-in, the finish, and the landing field the platform stands over.
+    // The run-in, the finish, and the landing field: level ground under the
+    // platform, a unit below its underside, and from the gate down to it.
     z += design.runIn;
     t.profile.push_back({z - m_z0, y - 5.0f});
     y -= 5.0f;
     m_finishZ = z;
-    const float fieldY = y + field.bottom - 1.0f;
-    t.profile.push_back({z + 6.0f - m_z0, y - 0.5f});
-    t.profile.push_back({z + field.ahead - field.halfLength - 3.0f - m_z0, fieldY});
-    t.profile.push_back({z + field.ahead + field.halfLength + 6.0f - m_z0, fieldY});
+    const float fieldY = y + std::min(field.bottom, 0.0f) - 1.0f;
+    const float fieldFrom = z + field.ahead - field.halfLength - 3.0f;
+    const float fieldTo = z + field.ahead + field.halfLength + 6.0f;
+    if (fieldFrom > z + 4.0f) t.profile.push_back({z + 2.0f - m_z0, y - 0.3f});
+    t.profile.push_back({std::max(fieldFrom, z + 3.0f) - m_z0, fieldY});
+    t.profile.push_back({fieldTo - m_z0, fieldY});
     // The world goes on past the finish.
     t.profile.push_back({z + design.beyond - m_z0, fieldY - design.beyond * 0.2f});
     walls(z + design.beyond, design.valleyFloor, design.valleySides);
@@ -87,7 +90,7 @@ StagePlan::StagePlan(const Design& design, const LevelDesign& level, int stage, 
     t.seed = level.seed * 31u + static_cast<unsigned>(stage) * 7u;
     t.hills = {{1.4f, 34.0f}, {0.5f, 9.0f}};
     // The start and the landing stay as laid out.
-    t.flat = {{0.0f, -m_z0 + 4.0f}, {m_finishZ - 4.0f - m_z0, m_finishZ + field.ahead + field.halfLength + 6.0f - m_z0}};
+    t.flat = {{0.0f, -m_z0 + 4.0f}, {m_finishZ - 4.0f - m_z0, fieldTo - m_z0}};
     t.flatBlend = 8.0f;
     t.steepness = 0.6f;
 }

@@ -142,7 +142,12 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
         rings.push_back(n);
     }
     ordered_json crystals = ordered_json::array();
-    for (size_t i = 0; i < p.crystals.size(); ++i) crystals.push_back(Instance("Crystal" + std::to_string(i + 1), "prefabs/crystal.json", p.crystals[i]));
+    for (size_t i = 0; i < p.crystals.size(); ++i) {
+        ordered_json n = Instance("Crystal" + std::to_string(i + 1), "prefabs/crystal.json", p.crystals[i].pos);
+        if (p.crystals[i].magnet)
+            n["components"] = ordered_json::array({{{"type", "CrystalMagnet"}, {"m_minDistancleToPlayer", 5.0}, {"m_speed", 22.0}}});
+        crystals.push_back(n);
+    }
     ordered_json obstacles = ordered_json::array();
     for (size_t i = 0; i < p.walls.size(); ++i) {
         ordered_json n = Instance("Wall" + std::to_string(i + 1), "prefabs/pieces/crate_wall.json", p.walls[i].pos);
@@ -156,12 +161,15 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
             n["rotation"] = ordered_json::array({0, (c * 37) % 50 - 25, 0});
             crates.push_back(n);
         }
-        ordered_json tower = Group("Tower" + std::to_string(i + 1), crates);
+        ordered_json tower;
+        tower["name"] = "Tower" + std::to_string(i + 1);
         tower["position"] = Vec(p.towers[i].base);
+        tower["children"] = crates;
         obstacles.push_back(tower);
     }
     ordered_json slabs = ordered_json::array();
     for (size_t i = 0; i < p.slabs.size(); ++i) slabs.push_back(Instance("Slab" + std::to_string(i + 1), "prefabs/pieces/moving_slab.json", p.slabs[i]));
+    for (size_t i = 0; i < p.arches.size(); ++i) obstacles.push_back(Instance("Arch" + std::to_string(i + 1), "prefabs/pieces/rock_arch.json", p.arches[i]));
 
     ordered_json children = ordered_json::array({Ground(), StartRock(), Group("Rings", rings), Group("Crystals", crystals),
                                                  Group("Obstacles", obstacles), Group("MovingPlatforms", slabs), Scenery(), Finish()});
