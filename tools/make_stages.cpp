@@ -148,11 +148,10 @@ struct Made {
 // them. The crystals and the rest are laid along that flight.
 float ToHundredths(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); }
 
-Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const LevelDesign& level, unsigned seed,
-                         std::vector<glm::vec3> marks, Made& made) {
+Placement LayAlongFlight(StageSession& session, const StagePlan& plan, unsigned seed, std::vector<glm::vec3> marks, Made& made) {
     for (glm::vec3& m : marks) m = {0.0f, ToHundredths(m.y), ToHundredths(m.z)};
     // Close enough: well inside a ring's opening.
-    const float near = 0.3f * 1.3f * level.ringScale;
+    const float near = 0.3f * 1.3f * plan.GetKnobs().ringScale;
     std::vector<glm::vec3> bestMarks;
     std::optional<FlightPath> bestPath;
     float best = 1e9f;
@@ -182,7 +181,7 @@ Placement LayAlongFlight(StageSession& session, const StagePlan& plan, const Lev
         made.ok = false;
         made.why = " every flight meets the ground;";
     }
-    Placement p = Place(plan, level, *bestPath, seed);
+    Placement p = Place(plan, *bestPath, seed);
     p.rings = bestMarks;
     return p;
 }
@@ -257,7 +256,8 @@ int Run(const Options& o) {
     for (size_t l = 0; l < design.levels.size(); ++l)
         for (size_t s = 0; s < design.levels[l].stages.size(); ++s) {
             Stage st{++index, static_cast<int>(l) + 1, static_cast<int>(s), s + 1 == design.levels[l].stages.size(), nullptr, nullptr};
-            st.plan = std::make_unique<StagePlan>(design, design.levels[l], st.stage, field);
+            const LevelDesign& level = design.levels[l];
+            st.plan = std::make_unique<StagePlan>(design, level.stages[s], level.seed * 31u + static_cast<unsigned>(s) * 7u, field);
             st.writer = std::make_unique<StageWriter>(design, design.levels[l], *st.plan, st.index, st.level, st.stage);
             stages.push_back(std::move(st));
         }
@@ -282,12 +282,12 @@ int Run(const Options& o) {
         Placement placement;
         {
             StageSession session(assets, scene, 1);
-            placement = LayAlongFlight(session, *st.plan, level, seed, marks, made);
+            placement = LayAlongFlight(session, *st.plan, seed, marks, made);
         }
         for (int again = 0; again < 4; ++again) {
             Write(file, st.writer->WithContent(placement));
             StageSession session(assets, scene, 1);
-            Placement next = LayAlongFlight(session, *st.plan, level, seed, placement.rings, made);
+            Placement next = LayAlongFlight(session, *st.plan, seed, placement.rings, made);
             const bool moved = KeepClear(placement, next);
             if (std::getenv("MAKE_STAGES_DEBUG")) std::printf(" again %d: moved %d, within %.2f\n", again, moved ? 1 : 0, made.worst);
             placement = std::move(next);

@@ -49,33 +49,42 @@ RingPattern ReadRings(const json& j) {
     return r;
 }
 
+void ReadKnobs(const json& j, Knobs& k) {
+    Opt(j, "ringScale", k.ringScale);
+    Opt(j, "amplitude", k.amplitude);
+    Opt(j, "spacing", k.spacing);
+    Opt(j, "steepness", k.steepness);
+    Opt(j, "archGap", k.archGap);
+    Opt(j, "slabGap", k.slabGap);
+}
+
 LevelDesign ReadLevel(const json& j, const Design& d) {
     LevelDesign l;
     l.palette = j.at("palette").get<std::string>();
     if (!d.palettes.count(l.palette)) throw std::runtime_error("unknown palette \"" + l.palette + "\"");
     Opt(j, "seed", l.seed);
-    Opt(j, "ringScale", l.ringScale);
-    Opt(j, "amplitude", l.amplitude);
-    Opt(j, "spacing", l.spacing);
-    Opt(j, "steepness", l.steepness);
-    Opt(j, "archGap", l.archGap);
-    Opt(j, "slabGap", l.slabGap);
+    Knobs knobs;
+    ReadKnobs(j, knobs);
     for (const json& stage : j.at("stages")) {
-        std::vector<Section> sections;
-        for (const json& s : stage) {
+        // A stage is its list of sections, or {"sections": [...], knobs of its own}.
+        StageDesign sd;
+        sd.knobs = knobs;
+        if (stage.is_object()) ReadKnobs(stage, sd.knobs);
+        std::vector<Section>& sections = sd.sections;
+        for (const json& s : stage.is_object() ? stage.at("sections") : stage) {
             Section sec;
             sec.ground = s.at(0).get<std::string>();
             sec.rings = s.at(1).get<std::string>();
             if (s.size() > 2) sec.extra = s.at(2).get<std::string>();
             if (!d.ground.count(sec.ground)) throw std::runtime_error("unknown ground piece \"" + sec.ground + "\"");
             if (!d.rings.count(sec.rings)) throw std::runtime_error("unknown ring pattern \"" + sec.rings + "\"");
-            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform", "arch"};
+            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform", "arch", "gate"};
             bool known = false;
             for (const char* e : extras) known |= sec.extra == e;
             if (!known) throw std::runtime_error("unknown extra \"" + sec.extra + "\"");
             sections.push_back(sec);
         }
-        l.stages.push_back(std::move(sections));
+        l.stages.push_back(std::move(sd));
     }
     return l;
 }

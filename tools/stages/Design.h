@@ -5,7 +5,7 @@
 
 // The table the stages are made from (tools/stages/levels.json): palettes,
 // ground pieces, ring patterns, and for each level its palette, its knobs
-// and the sections of each of its stages.
+// and the sections of each of its stages (which may turn a knob of their own).
 struct Palette {
     std::string sky[3];  // bottom, middle, top of the screen
     std::string ground, groundHigh, steep;
@@ -33,19 +33,28 @@ struct RingPattern {
 struct Section {
     std::string ground;  // a GroundPiece
     std::string rings;   // a RingPattern
-    std::string extra;   // "", trail, arc, wall, tower, platform, arch
+    std::string extra;   // "", trail, arc, wall, tower, platform, arch, gate
 };
 
-struct LevelDesign {
-    std::string palette;
-    unsigned seed = 1;
+// What makes a stage harder or easier: its level's, unless the stage says.
+struct Knobs {
     float ringScale = 2.4f;  // the ring prefab's own scale is 2.4
     float amplitude = 1.0f;  // ring heights spread around `middle` by this factor
     float spacing = 1.0f;    // ring spacing factor
     float steepness = 1.0f;  // ground drops, rises and dips by this factor
     float archGap = 7.0f;    // an arch's opening over the flight
     float slabGap = 2.6f;    // a moving slab's top under the flight, at its highest
-    std::vector<std::vector<Section>> stages;
+};
+
+struct StageDesign {
+    std::vector<Section> sections;
+    Knobs knobs;
+};
+
+struct LevelDesign {
+    std::string palette;
+    unsigned seed = 1;
+    std::vector<StageDesign> stages;
 };
 
 struct Design {

@@ -33,7 +33,8 @@ glm::vec3 OnPath(const FlightPath& path, float z, float above = 0.0f) { return {
 
 }  // namespace
 
-Placement Place(const StagePlan& plan, const LevelDesign& level, const FlightPath& path, unsigned seed) {
+Placement Place(const StagePlan& plan, const FlightPath& path, unsigned seed) {
+    const Knobs& knobs = plan.GetKnobs();
     Placement p;
     std::mt19937 rnd(seed);
     std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
@@ -49,34 +50,44 @@ Placement Place(const StagePlan& plan, const LevelDesign& level, const FlightPat
             if (targets[k].section == static_cast<int>(i)) gaps.push_back({targets[k].z, targets[k + 1].z});
         for (size_t g = 0; g < gaps.size(); ++g) {
             const float a = gaps[g].first, b = gaps[g].second, mid = (a + b) * 0.5f;
-            bool special = g == gaps.size() / 2 && !extra.empty() && extra != "trail";
-            // A slab needs room under the path to sink.
-            if (special && extra == "platform")
-                special = path.HeightAt(mid) - level.slabGap - 0.5f - SlabTravel - SlabOverGround > GroundUnderSlab(plan, mid);
-            if (special && extra == "arc") {
+            // The section's extra goes in its middle gap; the other gaps get crystals.
+            const std::string what = g == gaps.size() / 2 ? extra : std::string();
+            bool crystals = true;
+            if (what == "arc") {
                 // Over the path: a little climb takes them, and the crown draws itself to a hero passing under.
                 for (int j = 0; j < 5; ++j) {
                     const float u = (static_cast<float>(j) - 2.0f) / 2.0f;
                     p.crystals.push_back({OnPath(path, mid + u * (b - a) * 0.3f, 2.2f * (1.0f - u * u)), std::abs(u) < 0.6f});
                 }
-            } else if (special && extra == "arch") {
-                float top = -1e9f;
-                for (float z = mid - ArchBefore; z <= mid + ArchAfter; z += 1.0f) top = std::max(top, path.HeightAt(z));
-                p.arches.push_back({0.0f, top + level.archGap, mid});
-            } else if (special && extra == "wall") {
+                crystals = false;
+            }
+            if (what == "wall") {
                 p.walls.push_back({OnPath(path, mid), turn(rnd) * 0.2f});
-            } else if (special && extra == "tower") {
+                crystals = false;
+            }
+            if (what == "tower") {
                 const float ground = plan.Ground(mid);
                 const float top = path.HeightAt(mid);
                 const int crates = std::max(1, static_cast<int>(std::ceil((top - ground) / CrateSize)));
                 // The top crate's centre on the path.
                 p.towers.push_back({{0.0f, top - (static_cast<float>(crates) - 0.5f) * CrateSize, mid}, crates});
-            } else if (special && extra == "platform") {
-                // Under the lowest of the flight over the slab.
+                crystals = false;
+            }
+            // A gate: an arch over the flight and a slab under it, at one place.
+            if (what == "arch" || what == "gate") {
+                float top = -1e9f;
+                for (float z = mid - ArchBefore; z <= mid + ArchAfter; z += 1.0f) top = std::max(top, path.HeightAt(z));
+                p.arches.push_back({0.0f, top + knobs.archGap, mid});
+            }
+            // A slab needs room under the path to sink; under the lowest of the flight over it.
+            if ((what == "platform" || what == "gate") &&
+                path.HeightAt(mid) - knobs.slabGap - 0.5f - SlabTravel - SlabOverGround > GroundUnderSlab(plan, mid)) {
                 float low = 1e9f;
                 for (float z = mid - SlabHalfLength - 1.0f; z <= mid + SlabHalfLength + 1.0f; z += 0.5f) low = std::min(low, path.HeightAt(z));
-                p.slabs.push_back({0.0f, low - level.slabGap, mid});
-            } else {
+                p.slabs.push_back({0.0f, low - knobs.slabGap, mid});
+                crystals = false;
+            }
+            if (crystals) {
                 const int n = extra == "trail" ? 5 : 3;
                 for (int j = 0; j < n; ++j) {
                     const float u = (static_cast<float>(j) + 1.0f) / (static_cast<float>(n) + 1.0f);

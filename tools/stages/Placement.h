@@ -5,7 +5,6 @@
 
 class FlightPath;
 class StagePlan;
-struct LevelDesign;
 
 // What a stage's sections put along a flown path: rings where the path
 // passes each of the design's marks, crystals on the path between them (or
@@ -33,4 +32,4 @@ struct Placement {
     std::vector<glm::vec3> arches; // the top of the opening
 };
 
-Placement Place(const StagePlan& plan, const LevelDesign& level, const FlightPath& path, unsigned seed);
+Placement Place(const StagePlan& plan, const FlightPath& path, unsigned seed);

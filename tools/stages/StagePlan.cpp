@@ -35,8 +35,10 @@ void StagePlan::AddPiece(float z0, float length, const GroundPiece& g, float k, 
     y -= drop;
 }
 
-StagePlan::StagePlan(const Design& design, const LevelDesign& level, int stage, const LandingField& field) : m_field(field) {
-    const std::vector<Section>& sections = level.stages[static_cast<size_t>(stage)];
+StagePlan::StagePlan(const Design& design, const StageDesign& stage, unsigned seed, const LandingField& field)
+    : m_stage(stage), m_field(field) {
+    const std::vector<Section>& sections = stage.sections;
+    const Knobs& level = stage.knobs;
     MeshBuilder::Terrain& t = m_terrain;
     t.width = 170.0f;
     // The start: level ground behind and under the start rock.
@@ -87,7 +89,7 @@ StagePlan::StagePlan(const Design& design, const LevelDesign& level, int stage, 
     t.length = z + design.beyond - m_z0;
     t.cellsX = 34;
     t.cellsZ = static_cast<int>(std::ceil(t.length / 3.5f));
-    t.seed = level.seed * 31u + static_cast<unsigned>(stage) * 7u;
+    t.seed = seed;
     t.hills = {{1.4f, 34.0f}, {0.5f, 9.0f}};
     // The start and the landing stay as laid out.
     t.flat = {{0.0f, -m_z0 + 4.0f}, {m_finishZ - 4.0f - m_z0, fieldTo - m_z0}};

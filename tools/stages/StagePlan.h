@@ -29,7 +29,7 @@ public:
         int section;
     };
 
-    StagePlan(const Design& design, const LevelDesign& level, int stage, const LandingField& field);
+    StagePlan(const Design& design, const StageDesign& stage, unsigned seed, const LandingField& field);
 
     // The terrain strip: its node stands at (0, 0, TerrainZ()).
     const MeshBuilder::Terrain& Terrain() const { return m_terrain; }
@@ -42,12 +42,14 @@ public:
 
     const std::vector<Span>& Sections() const { return m_sections; }
     const std::vector<Target>& Targets() const { return m_targets; }
+    const Knobs& GetKnobs() const { return m_stage.knobs; }
     float FinishZ() const { return m_finishZ; }
     float EndZ() const { return m_z0 + m_terrain.length; }
     const LandingField& Field() const { return m_field; }
 
 private:
     void AddPiece(float z0, float length, const GroundPiece& g, float k, float& y);
+    const StageDesign& m_stage;
 
     MeshBuilder::Terrain m_terrain;
     float m_z0 = -60.0f;

@@ -138,7 +138,7 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
     ordered_json rings = ordered_json::array();
     for (size_t i = 0; i < p.rings.size(); ++i) {
         ordered_json n = Instance("Ring" + std::to_string(i + 1), "prefabs/ring.json", p.rings[i]);
-        n["scale"] = R(m_level.ringScale);
+        n["scale"] = R(m_plan.GetKnobs().ringScale);
         rings.push_back(n);
     }
     ordered_json crystals = ordered_json::array();
