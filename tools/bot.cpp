@@ -1,7 +1,9 @@
 // Plays the game's stages headless, as a player would, in the game's own engine:
 //   bot [--assets DIR] [--scene FILE] [--level N [--stage S]] [--player P] [--tries N] [--seed K]
-//   bot --prove      every stage won by a steady player, lost by tap spam, never touching and always holding
+//   bot --prove      every stage won by a steady player, lost by tap spam, never touching and always holding;
+//                    every run that began ends
 //   bot --measure    win rates over --tries noisy tries per stage (100 by default), a table by level
+//   bot --count-levels   the number of levels
 // Players: noisy (a person: reaction 0.2-0.3 s, misjudged heights), steady, tap, never, hold.
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +27,13 @@ struct Options {
     int tries = 1;
     bool triesSet = false;
     uint32_t seed = 1;
-    bool prove = false, measure = false, verbose = false;
+    bool prove = false, measure = false, countLevels = false, verbose = false;
     std::string trace, script;
 };
 
 const char* Usage() {
     return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]] [--player noisy|steady|tap|never|hold]\n"
-           "           [--tries N] [--seed K] [--prove | --measure] [--verbose] [--trace FILE] [--script FILE]\n";
+           "           [--tries N] [--seed K] [--prove | --measure | --count-levels] [--verbose] [--trace FILE] [--script FILE]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -41,6 +43,7 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = nullptr;
         if (a == "--prove") o.prove = true;
         else if (a == "--measure") o.measure = true;
+        else if (a == "--count-levels") o.countLevels = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--assets" && (v = value())) o.assets = v;
         else if (a == "--scene" && (v = value())) o.scene = v;
@@ -122,7 +125,9 @@ int Prove(StageSession& s, const Options& o) {
             // The habits a few times: the moving slabs stand elsewhere each try.
             for (int t = 0; t < (shouldWin ? 1 : 3); ++t) {
                 const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed + static_cast<uint32_t>(t));
-                const bool ok = r.won == shouldWin;
+                // A run that began must end: a landing, a finish or a crash.
+                const bool hung = r.outcome == "timeout" && r.seconds > 0.0;
+                const bool ok = r.won == shouldWin && !hung;
                 if (!ok) ++failures;
                 if (!ok || o.verbose) {
                     std::printf("%s ", ok ? "ok  " : "FAIL");
@@ -185,6 +190,10 @@ int main(int argc, char** argv) {
         StageSession session(o.assets, o.scene, o.seed);
         if (o.prove) return Prove(session, o);
         if (o.measure) return Measure(session, o);
+        if (o.countLevels) {
+            std::printf("%d\n", session.LevelCount());
+            return 0;
+        }
         auto pilot = MakePilot(o.player);
         if (!pilot) {
             std::fputs(Usage(), stderr);
