@@ -24,7 +24,7 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     return true;
 }
 
-int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui) {
+int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui, std::function<void(int)> /*ended*/) {
     using SteadyClock = std::chrono::steady_clock;
     RenderSystem renderer;
     std::string error;
