@@ -3,6 +3,7 @@ mergeInto(LibraryManager.library, {
   updraft_page_state: function (state, detail) {
     var s = UTF8ToString(state), d = UTF8ToString(detail);
     Module['gameState'] = s;
+    Module['gameStateDetail'] = d;
     console.log('updraft: ' + s + (d ? ': ' + d : ''));
     if (Module['onGameState']) Module['onGameState'](s, d);
   },
@@ -28,7 +29,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       st.busy = false;
-      if (Module['onStorageSynced']) Module['onStorageSynced'](st.copies, st.failures);
+      Module['storageSynced'] = st.copies;
+      Module['storageFailures'] = st.failures;
     });
   },
 
@@ -37,6 +39,15 @@ mergeInto(LibraryManager.library, {
   updraft_start_audio_on_gesture__deps: ['$AL'],
   updraft_start_audio_on_gesture: function () {
     var kinds = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+    // "running" once every sound context plays; for the page's tests.
+    Module['audioState'] = function () {
+      var state = 'none';
+      for (var id in AL.contexts) {
+        var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
+        if (ac) state = ac.state === 'running' && state !== 'suspended' ? 'running' : ac.state;
+      }
+      return state;
+    };
     function start() {
       var waiting = false;
       for (var id in AL.contexts) {
