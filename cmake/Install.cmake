@@ -20,5 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries it links, found by dpkg-shlibdeps; the font and the OpenGL
 # driver are read at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri | libgl1")
 include(CPack)
