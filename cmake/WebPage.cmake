@@ -27,3 +27,10 @@ configure_file(${WEB_DIR}/manifest.json ${CMAKE_BINARY_DIR}/manifest.json COPYON
 if(EXISTS ${CMAKE_SOURCE_DIR}/assets/icons/updraft-256.png)
   configure_file(${CMAKE_SOURCE_DIR}/assets/icons/updraft-256.png ${CMAKE_BINARY_DIR}/icon.png COPYONLY)
 endif()
+
+# The browser's HttpFetch on its own, for the page's test (tests/web/check_page.mjs).
+add_executable(fetch_probe ${CMAKE_SOURCE_DIR}/tests/web/fetch_probe.cpp)
+target_link_libraries(fetch_probe PRIVATE updraft_platform)
+set_target_properties(fetch_probe PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(fetch_probe PRIVATE -sENVIRONMENT=web "SHELL:--js-library ${WEB_DIR}/page_library.js")
+configure_file(${CMAKE_SOURCE_DIR}/tests/web/fetch_probe.html ${CMAKE_BINARY_DIR}/fetch_probe.html COPYONLY)

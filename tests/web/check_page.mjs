@@ -5,7 +5,8 @@
 // 2. landscape 1280x720: the whole first stage from its script to the
 //    finish (stage.png, stage.json), and the save it leaves (save-1.json);
 // 3. the page reloaded: the save is read back before the game writes
-//    (save-2.json), then real touches make the hero jump (touch.png, touch.json).
+//    (save-2.json), then real touches make the hero jump (touch.png, touch.json);
+// 4. the browser's HttpFetch (fetch_probe.html) against answers of this server.
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
 import fs from 'node:fs';
@@ -54,7 +55,23 @@ async function runToEnd(b, timeoutMs) {
   return {state, report};
 }
 
-const server = await serve(build, 0, {'/first_stage.txt': path.join(here, 'first_stage.txt')});
+// What the fetch probe asks for.
+const answers = {
+  '/fetch/ok': (req, res) => res.writeHead(200, {'Content-Type': 'application/json'}).end('{"inapp_rate_level_android": 7}'),
+  '/fetch/missing': (req, res) => res.writeHead(404).end('not here'),
+  '/fetch/huge': (req, res) => res.writeHead(200).end('x'.repeat(200000)),
+  '/fetch/slow': (req, res) => setTimeout(() => res.writeHead(200).end('late'), 3000),
+  '/fetch/redirect': (req, res) => res.writeHead(302, {Location: '/fetch/ok'}).end(),
+};
+const fetchExpected = {
+  'ok': {status: 200, bytes: 31, ok: true},
+  'missing': {status: 404, bytes: 8, ok: false},
+  'too long': {ok: false, bytes: 0, error: /longer than 1000 bytes/},
+  'too slow': {status: 0, ok: false, error: /no answer within 300 ms/},
+  'redirect': {status: 0, ok: false, error: /no answer/},
+};
+
+const server = await serve(build, 0, {'/first_stage.txt': path.join(here, 'first_stage.txt'), ...answers});
 const base = `http://127.0.0.1:${server.address().port}/`;
 const b = await Browser.launch();
 const pageErrors = [];
@@ -109,6 +126,16 @@ try {
   const outcome = touched.report?.outcome;
   check(outcome === 'flying' || outcome === 'crashed', `a touch did not start the flight: the hero is ${outcome}`);
   check(await b.eval('Module.audioState ? Module.audioState() : "none"') === 'running', 'the sound did not start on the first touch');
+
+  await b.navigate(`${base}fetch_probe.html`);
+  await b.until('Module.lines.includes("done")', 20000);
+  const lines = (await b.eval('Module.lines')).filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+  fs.writeFileSync(path.join(out, 'fetch.json'), JSON.stringify(lines, null, 1));
+  for (const [name, want] of Object.entries(fetchExpected)) {
+    const got = lines.find((l) => l.case === name);
+    const ok = got && Object.entries(want).every(([k, v]) => (v instanceof RegExp ? v.test(got[k]) : got[k] === v));
+    check(ok, `fetch "${name}": ${JSON.stringify(got)}`);
+  }
 } catch (e) {
   check(false, e.stack || String(e));
 } finally {

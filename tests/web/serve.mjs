@@ -11,12 +11,17 @@ const types = {
   '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
 };
 
-// Resolves to the server once it listens; `extra` maps paths to files outside DIR.
+// Resolves to the server once it listens; `extra` maps paths to files outside
+// DIR, or to handlers (req, res) of their own.
 export function serve(dir, port = 0, extra = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = extra[url.pathname];
+    if (typeof file === 'function') {
+      file(req, res);
+      return;
+    }
     if (!file) {
       const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
       file = path.join(root, path.normalize(rel));

@@ -61,4 +61,55 @@ mergeInto(LibraryManager.library, {
     }
     kinds.forEach(function (k) { document.addEventListener(k, start, true); });
   },
+
+  // A GET for HttpFetch.web.cpp: no cookies, no cache, no redirect; cut off
+  // past maxBytes or after timeoutMs. The answer goes to updraft_fetch_done.
+  updraft_fetch: function (url, timeoutMs, maxBytes, fetcher, id) {
+    var address = UTF8ToString(url);
+    var abort = new AbortController();
+    var timedOut = false;
+    var timer = setTimeout(function () { timedOut = true; abort.abort(); }, timeoutMs);
+    function finish(status, bytes, error) {
+      clearTimeout(timer);
+      var body = 0, err = 0, length = bytes ? bytes.length : 0;
+      if (length) {
+        body = _malloc(length);
+        HEAPU8.set(bytes, body);
+      }
+      if (error) {
+        var size = lengthBytesUTF8(error) + 1;
+        err = _malloc(size);
+        stringToUTF8(error, err, size);
+      }
+      _updraft_fetch_done(fetcher, id, status, body, length, err);
+      if (body) _free(body);
+      if (err) _free(err);
+    }
+    fetch(address, {redirect: 'error', cache: 'no-store', credentials: 'omit', signal: abort.signal}).then(function (r) {
+      var reader = r.body.getReader(), parts = [], total = 0;
+      function next() {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            var all = new Uint8Array(total), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            finish(r.status, all, null);
+            return;
+          }
+          total += chunk.value.length;
+          if (total > maxBytes) {
+            abort.abort();
+            finish(r.status, null, 'the answer is longer than ' + maxBytes + ' bytes');
+            return;
+          }
+          parts.push(chunk.value);
+          return next();
+        });
+      }
+      return next();
+    }).catch(function (e) {
+      if (abort.signal.aborted && !timedOut) return;  // cut off above, already answered
+      finish(0, null, timedOut ? 'no answer within ' + timeoutMs + ' ms' : 'no answer: ' + e.message);
+    });
+  },
+  updraft_fetch__deps: ['malloc', 'free'],
 });
