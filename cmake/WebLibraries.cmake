@@ -12,11 +12,12 @@ add_compile_options(-fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-file(GLOB_RECURSE BULLET_SOURCES CONFIGURE_DEPENDS
-  ${UPDRAFT_BULLET_SOURCE}/src/LinearMath/*.cpp
-  ${UPDRAFT_BULLET_SOURCE}/src/BulletCollision/*.cpp
-  ${UPDRAFT_BULLET_SOURCE}/src/BulletDynamics/*.cpp)
-add_library(bullet STATIC ${BULLET_SOURCES})
+# Bullet's own three all-in-one files: a quarter of the compile time of its
+# 153 files one by one, which counts on a two-core machine.
+add_library(bullet STATIC
+  ${UPDRAFT_BULLET_SOURCE}/src/btLinearMathAll.cpp
+  ${UPDRAFT_BULLET_SOURCE}/src/btBulletCollisionAll.cpp
+  ${UPDRAFT_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
 target_include_directories(bullet SYSTEM PUBLIC ${UPDRAFT_BULLET_SOURCE}/src)
 target_compile_options(bullet PRIVATE -w)  # not our code to mend
 
