@@ -5,7 +5,8 @@
 // 2. landscape 1280x720: the whole first stage from its script to the
 //    finish (stage.png, stage.json), and the save it leaves (save-1.json);
 // 3. the page reloaded: the save is read back before the game writes
-//    (save-2.json), then real touches make the hero jump (touch.png, touch.json);
+//    (save-2.json), then real touches make the hero jump (touch.png,
+//    touch.json), and another tab in front pauses the game, which saves;
 // 4. the browser's HttpFetch (fetch_probe.html) against answers of this server.
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
@@ -120,6 +121,14 @@ try {
   await b.touch('touchStart', 640, 400);
   await new Promise((res) => setTimeout(res, 250));
   await b.touch('touchEnd', 640, 400);
+  // Another tab in front hides the page: the game pauses, and its save reaches IndexedDB.
+  const syncedBefore = await b.eval('Module.storageSynced || 0');
+  const {targetId} = await b.send('Target.createTarget', {url: 'about:blank'});
+  const savedOnHide = await b.until(`Module.storageSynced > ${syncedBefore}`, 10000).catch(() => false);
+  check(savedOnHide, 'hiding the page did not save the game into IndexedDB');
+  await b.send('Target.closeTarget', {targetId});
+  await b.call('Page.bringToFront');
+  await b.until('document.visibilityState === "visible"', 10000);
   const touched = await runToEnd(b, 120000);
   await b.screenshot(path.join(out, 'touch.png'));
   fs.writeFileSync(path.join(out, 'touch.json'), JSON.stringify(touched.report, null, 1));
