@@ -18,7 +18,7 @@ export function findChromium() {
 
 export class Browser {
   // profile: a folder for the browser's data (IndexedDB among it); a fresh one when not given.
-  static async launch({profile} = {}) {
+  static async launch({profile, extraArgs = []} = {}) {
     const b = new Browser();
     b.profile = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'updraft-chromium-'));
     const args = [
@@ -29,7 +29,7 @@ export class Browser {
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-quic', '--disable-extensions', '--no-default-browser-check', '--mute-audio',
       '--autoplay-policy=user-gesture-required', '--disable-renderer-backgrounding',
-      '--disable-background-timer-throttling', 'about:blank',
+      '--disable-background-timer-throttling', ...extraArgs, 'about:blank',
     ];
     // Its sandbox does not start as root; users are not root.
     if (process.getuid?.() === 0) args.unshift('--no-sandbox');

@@ -7,7 +7,8 @@
 // 3. the page reloaded: the save is read back before the game writes
 //    (save-2.json), then real touches make the hero jump (touch.png,
 //    touch.json), and another tab in front pauses the game, which saves;
-// 4. the browser's HttpFetch (fetch_probe.html) against answers of this server.
+// 4. the browser's HttpFetch (fetch_probe.html) against answers of this server;
+// 5. a browser without WebGL 2 is told so.
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
 import fs from 'node:fs';
@@ -150,8 +151,20 @@ try {
 } finally {
   check(pageErrors.length === 0, `the page threw: ${pageErrors.join(' / ')}`);
   await b.close();
-  server.close();
 }
+
+// 5. A browser without WebGL 2: the page says so instead of playing blind.
+try {
+  const plain = await Browser.launch({extraArgs: ['--disable-webgl2']});
+  await plain.navigate(base);
+  await plain.until('Module.gameState === "stopped"', 60000);
+  const shown = await plain.eval('document.getElementById("status").textContent');
+  check(/no window: .*WebGL 2/.test(shown), `without WebGL 2 the page shows "${shown}"`);
+  await plain.close();
+} catch (e) {
+  check(false, e.stack || String(e));
+}
+server.close();
 console.log(`browser pictures and reports in ${out} (${((Date.now() - started) / 1000).toFixed(0)} s)`);
 console.log(`web: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -169,6 +169,10 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     if (!cl.headless) {
         std::string why;
         windowed = window.Open(cl, why);
+        if (!windowed && !WindowedRun::HeadlessWithoutWindow) {
+            std::fprintf(stderr, "updraft: no window: %s\n", why.c_str());
+            return 1;
+        }
         if (!windowed) std::fprintf(stderr, "updraft: no display (%s); running headless\n", why.c_str());
     }
     if (windowed) {

@@ -13,6 +13,8 @@
 #include "platform/render/Screen.h"
 #include "platform/window/WindowEvents.h"
 
+const bool WindowedRun::HeadlessWithoutWindow = true;
+
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;
     o.width = cl.width;

@@ -18,6 +18,8 @@ class WindowedRun {
 public:
     // What Run gives back in the browser, where the page's loop goes on after it.
     static constexpr int StillRunning = -1;
+    // Whether a game without a window runs headless (the desktop) or stops (the browser).
+    static const bool HeadlessWithoutWindow;
 
     // False with the reason when no window can be opened.
     bool Open(const CommandLine& cl, std::string& error);

@@ -84,6 +84,9 @@ struct PageLoop {
 
 }  // namespace
 
+// A page without WebGL 2 has nothing to show; the page says why.
+const bool WindowedRun::HeadlessWithoutWindow = false;
+
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;
     o.width = cl.width;

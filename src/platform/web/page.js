@@ -39,8 +39,10 @@
   // game did not start and said why on stderr.
   Module['postRun'] = Module['postRun'] || [];
   Module['postRun'].push(function () {
-    if (!Module['gameState'] && Module['onGameState'])
-      Module['onGameState']('stopped', Module['stderrLines'].join('\n') || 'the game did not start');
+    if (Module['gameState']) return;
+    Module['gameState'] = 'stopped';
+    Module['gameStateDetail'] = Module['stderrLines'].join('\n') || 'the game did not start';
+    if (Module['onGameState']) Module['onGameState']('stopped', Module['gameStateDetail']);
   });
 
   Module['preRun'] = Module['preRun'] || [];
