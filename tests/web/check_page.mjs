@@ -93,7 +93,7 @@ try {
   check(portrait.report?.outcome === 'flying', `portrait: the hero is ${portrait.report?.outcome} at frame 150, not flying`);
 
   await b.setScreen(1280, 720, {mobile: true});
-  await b.navigate(`${base}?${script}&seconds=20`);
+  await b.navigate(`${base}?${script}&seconds=25`);
   const stage = await runToEnd(b, 600000);
   await b.screenshot(path.join(out, 'stage.png'));
   fs.writeFileSync(path.join(out, 'stage.json'), JSON.stringify(stage.report, null, 1));

@@ -13,10 +13,10 @@ bool AppWindow::Open(const Options& options, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    return Create(options, 0, error);
+    return Create(options, error);
 }
 
-bool AppWindow::Create(const Options& options, int /*samples*/, std::string& error) {
+bool AppWindow::Create(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -47,14 +47,10 @@ TEST_P(Shader, CompilesForTheDesktopAndTheBrowser) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Shader,
-                         ::testing::Values(ShaderCase{"lit_vertex", Shaders::LitVertex(), "vert"},
-                                           ShaderCase{"lit_fragment", Shaders::LitFragment, "frag"},
-                                           ShaderCase{"sky_vertex", Shaders::SkyVertex, "vert"},
-                                           ShaderCase{"sky_fragment", Shaders::SkyFragment(), "frag"},
-                                           ShaderCase{"fx_vertex", Shaders::FxVertex, "vert"},
-                                           ShaderCase{"fx_fragment", Shaders::FxFragment, "frag"},
-                                           ShaderCase{"ui_vertex", Shaders::UiVertex, "vert"},
-                                           ShaderCase{"ui_fragment", Shaders::UiFragment, "frag"}),
+                         ::testing::Values(ShaderCase{"lit_vertex", Shaders::Versioned(Shaders::LitVertex), "vert"},
+                                           ShaderCase{"lit_fragment", Shaders::Versioned(Shaders::LitFragment), "frag"},
+                                           ShaderCase{"sprite_vertex", Shaders::Versioned(Shaders::SpriteVertex), "vert"},
+                                           ShaderCase{"sprite_fragment", Shaders::Versioned(Shaders::SpriteFragment), "frag"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ShaderDialect, OnlyTheCoreVersionLineIsReplaced) {
