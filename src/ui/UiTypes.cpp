@@ -6,9 +6,11 @@
 #include "ui/HowToPlay.h"
 #include "ui/PopIn.h"
 #include "ui/ProgressBar.h"
+#include "ui/RowLayout.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
 #include "ui/UiCheckPoint.h"
+#include "ui/WideLayout.h"
 #include "ui/Window.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
@@ -34,4 +36,6 @@ void RegisterUiTypes() {
     PopIn::RegisterType();
     Spin::RegisterType();
     HowToPlay::RegisterType();
+    RowLayout::RegisterType();
+    WideLayout::RegisterType();
 }

@@ -6,6 +6,7 @@
 #include "effects/EffectProc.h"
 #include "effects/FxScore.h"
 #include "game/Game.h"
+#include "game/LevelManager.h"
 #include "game/RunFlow.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Node.h"
@@ -28,6 +29,9 @@ void WndGameOver::Show(bool canContinue, int scores) {
     if (TextLabel* score = m_txtScores.Get())
         if (EffectProc* proc = EffectProc::GetProc(score->GetNode())) proc->AddEffect(std::make_unique<FxScore>(0, scores, 0.4f));
     if (TextLabel* best = m_txtBest.Get()) best->text(std::to_string(Stats::Instance().bestScores()));
+    if (TextLabel* stage = m_txtStage.Get())
+        if (const LevelManager* lm = LevelManager::Instance())
+            stage->text("STAGE " + std::to_string(lm->m_SubLevelIndex + 1) + " / " + std::to_string(lm->m_SubLevelsAmount));
     // No video is asked for when there is nothing to continue.
     const bool offer = canContinue && ADs::HasRewardedVideo();
     SetActive(m_restart, !offer);
@@ -81,6 +85,7 @@ void WndGameOver::RegisterType() {
         .Field("m_txtScores", &WndGameOver::m_txtScores)
         .Field("m_txtBest", &WndGameOver::m_txtBest)
         .Field("m_timerBar", &WndGameOver::m_timerBar)
+        .Field("m_txtStage", &WndGameOver::m_txtStage)
         .Method("DisableContinue", &WndGameOver::DisableContinue)
         .Method("CancelContinueInt", &WndGameOver::CancelContinueInt)
         .Method("ShowNoThanks", &WndGameOver::ShowNoThanks)

@@ -18,7 +18,8 @@ public:
     Ref<TextLabel> m_txtTimer;
     Ref<TextLabel> m_txtScores;  // counts up on its own effect processor
     Ref<TextLabel> m_txtBest;
-    Ref<Image> m_timerBar;  // optional: the offer's time left, as a shrinking bar
+    Ref<Image> m_timerBar;      // optional: the offer's time left, as a shrinking bar
+    Ref<TextLabel> m_txtStage;  // optional: "STAGE 2 / 3", where the crash happened
 
     void Show(bool canContinue, int scores);
     void DisableContinue();

@@ -7,6 +7,7 @@
 #include "platform/app/PageOpener.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "services/Analytics.h"
 #include "ui/UIProc.h"
@@ -23,6 +24,7 @@ void WndMainMenu::onShowWnd() {
     const Stats& stats = Stats::Instance();
     if (Toggle* t = m_sfxMute.Get()) t->SetIsOnWithoutNotify(stats.muteSFX());
     if (Toggle* t = m_vibroMute.Get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+    if (TextLabel* t = m_txtLevel.Get()) t->text("LEVEL " + std::to_string(stats.level()));
 }
 
 void WndMainMenu::onClickSettings() {
@@ -64,6 +66,7 @@ void WndMainMenu::RegisterType() {
         .Field("m_btnDubl", &WndMainMenu::m_btnDubl)
         .Field("m_sfxMute", &WndMainMenu::m_sfxMute)
         .Field("m_vibroMute", &WndMainMenu::m_vibroMute)
+        .Field("m_txtLevel", &WndMainMenu::m_txtLevel)
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)

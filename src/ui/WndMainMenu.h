@@ -3,6 +3,7 @@
 #include "ui/Window.h"
 
 class Node;
+class TextLabel;
 class Toggle;
 
 // The window over a fresh run before its first touch: how to play, the level,
@@ -14,6 +15,7 @@ public:
     Ref<Node> m_btnDubl;  // shown at start: the how-to-play hint
     Ref<Toggle> m_sfxMute;    // on: sound effects muted
     Ref<Toggle> m_vibroMute;  // on: vibration off
+    Ref<TextLabel> m_txtLevel;  // optional: "LEVEL 3"
 
     void onShowWnd() override;
     void onClickSettings();
