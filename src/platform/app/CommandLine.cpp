@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
            "  --report FILE|-   write a JSON report of the run at exit\n"
            "  --level N --stage S  start at stage S (from 0) of level N (from 1); the saved progress stays\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
-           "  --dev             development build: developer menu, rewarded videos always available\n";
+           "  --dev             development build: developer menu, rewarded videos always available,\n"
+           "                    the key A showers crystals at the finish box\n";
 }
 
 static bool ParseFloat(const std::string& s, float& out) {
