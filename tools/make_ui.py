@@ -319,7 +319,7 @@ def main_menu():
 
 def game_over():
     content = [
-        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 270), INK),
+        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 292), INK),
         node("Scores", [rect((700, 100), (0, 170))], [
             text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
             text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
@@ -327,7 +327,7 @@ def game_over():
             text_node("Best", "0", 56, (300, 70), (170, -30), INK),
         ], active=False),
         button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
-               text_size=70, active=False, extra=[timer_badge((0, 210)), timer_bar((0, -128), 520)]),
+               text_size=70, active=False, extra=[timer_badge((0, 172)), timer_bar((0, -128), 520)]),
         button("Restart", "RESTART", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
                text_size=70),
         link("NoThanks", "NO THANKS", pos=(0, -330), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
