@@ -11,12 +11,16 @@
 #include "hero/HeroTypes.h"
 #include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
+#include "ui/UIProc.h"
+#include "ui/UiTypes.h"
+#include "ui/Window.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
@@ -24,6 +28,7 @@ void GameSetup::RegisterTypes() {
     RegisterGameTypes();
     RegisterLevelTypes();
     RegisterHeroTypes();
+    RegisterUiTypes();
 }
 
 namespace {
@@ -70,6 +75,14 @@ nlohmann::ordered_json HapticsReport() {
 
 }  // namespace
 
+std::string GameSetup::PrepareRun() {
+    const EngineConfig& config = Engine::Get().Config();
+    if (config.startLevel < 0) return {};
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return "--level: the scene has no level manager";
+    return lm->StartAt(config.startLevel, config.startStage);
+}
+
 void GameSetup::AddReportFields(Report& report) {
     report.Add("level", [] { return nlohmann::ordered_json(Stats::Instance().level()); });
     report.Add("level_index", [] { return nlohmann::ordered_json(Stats::Instance().levelIndex()); });
@@ -93,6 +106,12 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("multiplier", [] {
         FinishBoxAction* box = FinishBoxAction::m_BoxWithPlayer.Get();
         return nlohmann::ordered_json(box ? box->Multiplier() : 1);
+    });
+    report.Add("windows", [] {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        if (UIProc* ui = UIProc::Instance())
+            for (Window* w : ui->VisibleWindows()) names.push_back(w->GetNode()->Name());
+        return names;
     });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);

@@ -111,8 +111,9 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
     engine.AddSystem(&loop->renderer);
     WindowEvents::Hooks hooks{[this] { return m_window.PixelScale(); }, [this] { return glm::vec2(m_window.DrawableSize()); },
                               nullptr};
-    hooks.escapeQuits = false;  // Escape leaves the browser's full screen, not the game
     loop->events = std::make_unique<WindowEvents>(engine, ui, std::move(hooks));
+    // Escape also leaves the browser's full screen: it backs out of windows but never ends the page.
+    engine.GetInput().SetBackFallback(nullptr);
     engine.SetInputPump([loop] {
         loop->events->Poll();
         loop->script.Apply(loop->engine.GetClock().TimePrecise(), loop->engine.GetInput());

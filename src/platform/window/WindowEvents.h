@@ -11,14 +11,14 @@ class UiInput;
 // touch finger and the Space key press and release through the input (a
 // touch's synthetic mouse events are not counted again), key names, the
 // app going to the background or losing focus (pause) and coming back
-// (resume), closing the window or Escape (quit, unless the hooks say not), F11 (fullscreen).
+// (resume), closing the window (quit), Escape or a phone's back button (the
+// input's back key: backs out of what is open, else quits), F11 (fullscreen).
 class WindowEvents {
 public:
     struct Hooks {
         std::function<glm::vec2()> pixelScale;   // drawable pixels per window coordinate
         std::function<glm::vec2()> drawableSize;
         std::function<void()> toggleFullscreen;
-        bool escapeQuits = true;
     };
 
     WindowEvents(Engine& engine, UiInput& ui, Hooks hooks);
