@@ -16,6 +16,8 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
+#include "skins/SkinBase.h"
+#include "skins/SkinsTypes.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
@@ -23,6 +25,7 @@ void GameSetup::RegisterTypes() {
     RegisterGameTypes();
     RegisterLevelTypes();
     RegisterHeroTypes();
+    RegisterSkinsTypes();
 }
 
 namespace {
@@ -39,6 +42,15 @@ nlohmann::ordered_json HeroReport() {
     h["max_speed"] = hero->Record().MaxSpeed();
     h["envelope_ok"] = hero->Record().EnvelopeOk();
     return h;
+}
+
+// Paid into the next locked skin over its price (0..1); null once every skin is unlocked.
+nlohmann::ordered_json SkinProgressReport() {
+    const SkinBase& skins = SkinBase::Instance();
+    if (!skins.HasClosedSkin()) return nullptr;
+    const int price = skins.GetItemPriceFull(skins.GetLastClosed());
+    if (price <= 0) return 1.0;
+    return static_cast<double>(skins.GetPaid()) / price;
 }
 
 const char* StrengthName(HapticImpact strength) {
@@ -88,6 +100,8 @@ void GameSetup::AddReportFields(Report& report) {
         Game* game = Game::Instance();
         return nlohmann::ordered_json(game ? game->Outcome() : "waiting");
     });
+    report.Add("skin", [] { return nlohmann::ordered_json(SkinBase::Instance().GetLastOpened()); });
+    report.Add("skin_progress", SkinProgressReport);
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);
     report.Add("haptics", HapticsReport);
