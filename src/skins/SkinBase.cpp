@@ -19,8 +19,9 @@ struct FieldCodec<SkinItem> {
             } else if (key == "_model") {
                 detail::Expect(value.is_string(), "_model: a path string", value);
                 SkinItem* out = &v;
-                r.DeferNode(value.get<std::string>(), [out](Node* n) {
-                    if (!n->GetComponent<Skin>()) FieldReader::Fail("_model: node \"" + n->Path() + "\" has no Skin");
+                const std::string path = value.get<std::string>();
+                r.DeferNode(path, [out, path](Node* n) {
+                    if (!n->GetComponent<Skin>()) FieldReader::Fail("_model: \"" + path + "\" has no Skin");
                     out->_model = Ref<Node>(n);
                 });
             } else {

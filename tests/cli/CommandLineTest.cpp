@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{"wrong_component_reference.json", "Game", "Game.m_levelManager",
                                   "has no component of the referenced type"},
                       BrokenScene{"skin_model_without_skin.json", "Skins", "SkinBase.m_skinItems",
-                                  "node \"Hero\" has no Skin"}),
+                                  "_model: \"Hero\" has no Skin"}),
     [](const auto& param) {
         std::string n = param.param.file;
         return n.substr(0, n.find('.'));
