@@ -123,32 +123,33 @@ void SkinUnlockPanel::GetSkin() {
     Vibro::Light();
 }
 
-void SkinUnlockPanel::onGetSkinX2() {
+// `reward` runs once a rewarded video has been watched; with no video to show
+// "NO_REWARDED" goes out and nothing changes.
+void SkinUnlockPanel::RewardedVideo(std::function<void(SkinUnlockPanel&)> reward) {
     Ref<SkinUnlockPanel> self(this);
-    const bool started = ADs::ShowRewardedVideo([self](int) {
-        SkinUnlockPanel* panel = self.Get();
-        if (!panel) return;
-        EventTracker::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "skinx2");
-        const int reward = panel->Reward();
-        panel->PaidInto(2 * reward, 0.5f);
-        panel->BtnTapToNext(true);
-        panel->CancelInvoke("BtnNoThanks");
-        panel->SpawnCoins();
-        Vibro::Light();
+    const bool started = ADs::ShowRewardedVideo([self, reward = std::move(reward)](int) {
+        if (SkinUnlockPanel* panel = self.Get()) reward(*panel);
     });
     if (!started) Analytics::SendEvent("NO_REWARDED", "day", Stats::Instance().DaysFromStart(), "level", Stats::Instance().level());
 }
 
+void SkinUnlockPanel::onGetSkinX2() {
+    RewardedVideo([](SkinUnlockPanel& panel) {
+        EventTracker::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "skinx2");
+        panel.PaidInto(2 * panel.Reward(), 0.5f);
+        panel.BtnTapToNext(true);
+        panel.CancelInvoke("BtnNoThanks");
+        panel.SpawnCoins();
+        Vibro::Light();
+    });
+}
+
 void SkinUnlockPanel::onSkinUnlockRewarded() {
-    Ref<SkinUnlockPanel> self(this);
-    const bool started = ADs::ShowRewardedVideo([self](int) {
-        SkinUnlockPanel* panel = self.Get();
-        if (!panel) return;
+    RewardedVideo([](SkinUnlockPanel& panel) {
         EventTracker::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "unlockskin");
         Analytics::SendEvent("REWARDED_SKIN_UNLOCK", "level", Stats::Instance().level());
-        panel->UnlockSkin();
+        panel.UnlockSkin();
     });
-    if (!started) Analytics::SendEvent("NO_REWARDED", "day", Stats::Instance().DaysFromStart(), "level", Stats::Instance().level());
 }
 
 void SkinUnlockPanel::UnlockSkin() {

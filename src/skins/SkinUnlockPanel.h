@@ -71,5 +71,5 @@ private:
     void PaidInto(int coins, float delay);
     void SpawnCoins();
     void ClearCostEffects();
-    void SkinRewardEvents(const char* placement);
+    void RewardedVideo(std::function<void(SkinUnlockPanel&)> reward);
 };
