@@ -1,9 +1,11 @@
-// Draws each skin's picture for the unlock panel from its own model, with the
-// game's renderer, and writes it where the skin's m_UiSkin points:
+// Draws the UI's pictures of models with the game's renderer: each skin's
+// picture for the unlock panel, from its own model, written where the skin's
+// m_UiSkin points; then each model under the studio's Pictures node, written
+// to the file it is named after (the crystal icon):
 //   cmake --build build --target make_skin_pictures
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/tools/make_skin_pictures [assets folder]
-// The skins are worn in turn by the hero of scenes/skin_studio.json. Each is
-// drawn twice, over a black and over a white sky; the difference between the
+// The skins are worn in turn by the hero of scenes/skin_studio.json. Each
+// picture is drawn twice, over a black and over a white sky; the difference between the
 // two gives every pixel's opacity (soft particle edges included), and the
 // picture is drawn at twice its size and halved, for smooth edges.
 #include <algorithm>
@@ -130,26 +132,39 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_skin_pictures: the studio has no camera with a sky\n");
             return 3;
         }
-        std::vector<Skin*> skins;
-        engine.GetScene().FindComponents<Skin>(skins, true);
-        for (Skin* skin : skins) {
-            if (!skin->GetSprite().IsSet()) continue;
-            Skin::EnableSkin(*skin);
-            // Long enough for the pose to settle and an effect to fill out.
+        auto draw = [&](const std::string& relative) {
+            // Long enough for a pose to settle and an effect to fill out.
             for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60.0f, 1.0f / 60.0f);
             SetSky(*sky, Color(0, 0, 0, 1));
             const std::vector<uint8_t> onBlack = Draw(renderer);
             SetSky(*sky, Color(1, 1, 1, 1));
             const std::vector<uint8_t> onWhite = Draw(renderer);
             const std::vector<uint8_t> picture = Matte(onBlack, onWhite);
-            const std::string file = assets + "/" + skin->GetSprite().texture->path;
+            const std::string file = assets + "/" + relative;
             if (!stbi_write_png(file.c_str(), Size, Size, 4, picture.data(), Size * 4)) {
                 std::fprintf(stderr, "make_skin_pictures: cannot write %s\n", file.c_str());
-                return 1;
+                return false;
             }
             std::printf("%s\n", file.c_str());
             ++written;
+            return true;
+        };
+        std::vector<Skin*> skins;
+        engine.GetScene().FindComponents<Skin>(skins, true);
+        for (Skin* skin : skins) {
+            if (!skin->GetSprite().IsSet()) continue;
+            Skin::EnableSkin(*skin);
+            if (!draw(skin->GetSprite().texture->path)) return 1;
         }
+        // The models under Pictures, each alone, the hero out of sight.
+        if (Node* hero = engine.GetScene().FindByName("Hero")) hero->SetActive(false);
+        if (Node* pictures = engine.GetScene().FindByName("Pictures"))
+            for (size_t i = 0; i < pictures->ChildCount(); ++i) {
+                Node* model = pictures->Child(i);
+                model->SetActive(true);
+                if (!draw(model->Name())) return 1;
+                model->SetActive(false);
+            }
     }
     Audio::Shutdown();
     Haptics::Shutdown();

@@ -262,5 +262,6 @@ void SkinUnlockPanel::RegisterType() {
         .Method("onGetSkin", &SkinUnlockPanel::onGetSkin)
         .Method("onGetSkinX2", &SkinUnlockPanel::onGetSkinX2)
         .Method("onSkinUnlockRewarded", &SkinUnlockPanel::onSkinUnlockRewarded)
+        .Method("UnlockSkin", &SkinUnlockPanel::UnlockSkin)
         .Method("BtnNoThanks", &SkinUnlockPanel::BtnNoThanks);
 }
