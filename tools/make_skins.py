@@ -406,7 +406,7 @@ def make_skin(s, worn):
         piece("LegR", m["thigh"], worn),
         piece("ShinR", m["shin"], worn),
     ]
-    skin = {"type": "Skin", "m_mesh": ".", "m_UiSkin": f"ui/skins/{sid}.png",
+    skin = {"type": "Skin", "m_mesh": ".", "m_UiSkin": f"sprites/skins/{sid}.png",
             "m_trailColor": trail[0], "m_trailEndColor": trail[1]}
     if s.get("fx"):
         skin["m_AdditionalEffect"] = "Body/Fx"

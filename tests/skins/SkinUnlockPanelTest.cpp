@@ -40,7 +40,7 @@ public:
             Node* model = s.CreateNode("Skin" + std::to_string(i));
             Skin* skin = model->AddComponent<Skin>();
             skin->m_mesh = model;
-            skin->m_UiSkin = Sprite::Whole(Texture::Load("ui/skins/frost.png"));
+            skin->m_UiSkin = Sprite::Whole(Texture::Load("sprites/skins/frost.png"));
             base->m_skinItems.push_back({Ref<Node>(model), i * 100});
         }
         Node* root = s.CreateNode("Panel");
