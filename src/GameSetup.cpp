@@ -11,6 +11,7 @@
 #include "hero/HeroTypes.h"
 #include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
@@ -19,6 +20,9 @@
 #include "platform/physics/RigidBody.h"
 #include "skins/SkinBase.h"
 #include "skins/SkinsTypes.h"
+#include "ui/UIProc.h"
+#include "ui/UiTypes.h"
+#include "ui/Window.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
@@ -27,6 +31,7 @@ void GameSetup::RegisterTypes() {
     RegisterLevelTypes();
     RegisterHeroTypes();
     RegisterSkinsTypes();
+    RegisterUiTypes();
 }
 
 namespace {
@@ -82,6 +87,14 @@ nlohmann::ordered_json HapticsReport() {
 
 }  // namespace
 
+std::string GameSetup::PrepareRun() {
+    const EngineConfig& config = Engine::Get().Config();
+    if (config.startLevel < 0) return {};
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return "--level: the scene has no level manager";
+    return lm->StartAt(config.startLevel, config.startStage);
+}
+
 void GameSetup::AddReportFields(Report& report) {
     report.Add("level", [] { return nlohmann::ordered_json(Stats::Instance().level()); });
     report.Add("level_index", [] { return nlohmann::ordered_json(Stats::Instance().levelIndex()); });
@@ -108,6 +121,12 @@ void GameSetup::AddReportFields(Report& report) {
     });
     report.Add("skin", [] { return nlohmann::ordered_json(SkinBase::Instance().GetLastOpened()); });
     report.Add("skin_progress", SkinProgressReport);
+    report.Add("windows", [] {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        if (UIProc* ui = UIProc::Instance())
+            for (Window* w : ui->VisibleWindows()) names.push_back(w->GetNode()->Name());
+        return names;
+    });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);
     report.Add("haptics", HapticsReport);

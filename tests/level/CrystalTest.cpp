@@ -63,7 +63,9 @@ TEST_F(Crystals, ATakenCrystalSendsACopyIntoTheIconWhichEndsWithinFiveHundredths
     while (crystal->m_move && frames < 40) {
         t.Frames(1, 0.02f);
         ++frames;
-        if (frames == 10) EXPECT_LT(copy->LocalScale().x, 222.0f);
+        if (frames == 10) {
+            EXPECT_LT(copy->LocalScale().x, 222.0f);
+        }
     }
     EXPECT_EQ(frames, 25);
     EXPECT_LT(glm::distance(copy->Position(), ui->GemIcon()->Position()), 0.05f);

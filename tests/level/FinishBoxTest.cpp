@@ -131,7 +131,9 @@ TEST_P(Rewards, TheRewardStartsBeforeTheLiftEndsAndEndsInTheWinWindow) {
     LandIn(right);
     Wait(0.72);
     EXPECT_EQ(shower->m_addForceDown || !shower->m_Crystals.empty(), c.spray >= 0.0f);
-    if (c.spray >= 0.0f) EXPECT_FLOAT_EQ(shower->m_animTimer, c.spray);
+    if (c.spray >= 0.0f) {
+        EXPECT_FLOAT_EQ(shower->m_animTimer, c.spray);
+    }
     Wait(2.0);
     ASSERT_EQ(ui->wins.size(), 1u);
     EXPECT_FLOAT_EQ(ui->wins[0].delay, c.winDelay);
