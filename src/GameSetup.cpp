@@ -30,8 +30,8 @@ void GameSetup::RegisterTypes() {
     RegisterGameTypes();
     RegisterLevelTypes();
     RegisterHeroTypes();
-    RegisterSkinsTypes();
     RegisterUiTypes();
+    RegisterSkinsTypes();
 }
 
 namespace {

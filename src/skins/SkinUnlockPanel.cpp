@@ -20,6 +20,8 @@
 #include "services/EventTracker.h"
 #include "skins/Skin.h"
 #include "skins/SkinBase.h"
+#include "ui/GameUI.h"
+#include "ui/UIProc.h"
 
 namespace {
 
@@ -39,7 +41,10 @@ Node* PriceTag(const Ref<TextLabel>& cost) {
 }  // namespace
 
 // The HUD's crystal count stops and its icons go while the panel takes the crystals.
-void SkinUnlockPanel::DisableHudIcons() {}
+void SkinUnlockPanel::DisableHudIcons() {
+    UIProc* ui = UIProc::Instance();
+    if (GameUI* hud = ui ? ui->m_gameUI.Get() : nullptr) hud->DisableIcons();
+}
 
 int SkinUnlockPanel::Reward() const {
     const Game* game = Game::Instance();
@@ -232,6 +237,31 @@ Routine SkinUnlockPanel::SkinFillAmount(float spended, float delay) {
     }
 }
 
+bool SkinUnlockPanel::HasLockedSkin() const { return SkinBase::Instance().HasClosedSkin(); }
+
+void SkinUnlockPanel::ShowOffer(bool show) {
+    Show(show);
+    if (show) SetSkinUi(SkinBase::Instance().GetCloseSkinItem());
+}
+
+// The way out of the win flow, once the panel offers it.
+bool SkinUnlockPanel::Leave() {
+    const bool offered = (m_btnTapToNext && m_btnTapToNext->ActiveSelf()) || (m_btnNoThanks && m_btnNoThanks->ActiveSelf());
+    if (offered)
+        if (UIProc* ui = UIProc::Instance()) ui->onClickNext(1);
+    return offered;
+}
+
+bool SkinUnlockPanel::onBack() {
+    Leave();
+    return true;
+}
+
+void SkinUnlockPanel::onConfirm() {
+    if (m_btnGetSkin && m_btnGetSkin->ActiveSelf()) onGetSkin();
+    else Leave();
+}
+
 void SkinUnlockPanel::ClearCostEffects() {
     if (TextLabel* cost = m_Cost.Get())
         if (EffectProc* proc = cost->GetNode()->GetComponent<EffectProc>()) proc->ClearEffects();
@@ -244,7 +274,7 @@ void SkinUnlockPanel::OnDisable() {
 
 void SkinUnlockPanel::RegisterType() {
     TypeRegistry::Instance()
-        .Register<SkinUnlockPanel>("SkinUnlockPanel")
+        .Register<SkinUnlockPanel, Window>("SkinUnlockPanel")
         .Field("m_skinUiClosed", &SkinUnlockPanel::m_skinUiClosed)
         .Field("m_SkinUi", &SkinUnlockPanel::m_SkinUi)
         .Field("m_Cost", &SkinUnlockPanel::m_Cost)

@@ -2,9 +2,10 @@
 #include <functional>
 
 #include "platform/core/Ref.h"
-#include "platform/scene/Component.h"
 #include "platform/time/Routine.h"
 #include "skins/SkinItem.h"
+#include "ui/SkinOffer.h"
+#include "ui/Window.h"
 
 class CoinsUI;
 class Image;
@@ -26,8 +27,8 @@ using GetSkinDel = std::function<void()>;
 //
 // "Nearly paid" (more than 70% paid, or paid + G + 10 >= price) turns get into
 // an unlock at once, showing the rest of the price as its amount. No-thanks and
-// tap to continue leave the win flow; that is the window's business.
-class SkinUnlockPanel : public Component {
+// tap to continue leave the win flow (their buttons are bound in the scene).
+class SkinUnlockPanel : public Window, public SkinOffer {
 public:
     Ref<Image> m_skinUiClosed;   // the picture behind the fill; bumps as coins arrive
     Ref<Image> m_SkinUi;         // the picture, filled as far as it is paid
@@ -62,6 +63,13 @@ public:
     void BtnNoThanks();
     Routine SkinFillAmount(float spended, float delay);
 
+    // SkinOffer.
+    bool HasLockedSkin() const override;
+    void ShowOffer(bool show) override;
+
+    // Back and Enter: no thanks or tap to continue once shown; Enter also gets.
+    bool onBack() override;
+    void onConfirm() override;
     void OnDisable() override;
     static void RegisterType();
 
@@ -72,4 +80,5 @@ private:
     void SpawnCoins();
     void ClearCostEffects();
     void RewardedVideo(std::function<void(SkinUnlockPanel&)> reward);
+    bool Leave();
 };
