@@ -17,6 +17,7 @@
 #include "support/FlightBot.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
+#include "ui/UIProc.h"
 
 namespace {
 
@@ -121,6 +122,27 @@ TEST(SkinUnlockRun, WithEverySkinUnlockedTheWinWindowOffersItsOwnCrystals) {
     EXPECT_FALSE(Shown(t, "UI/GameWin"));
     EXPECT_EQ(Stats::Instance().GetParamInt(SkinBase::kUnlockedKey, -1), 6);
     clicks.Detach(t.engine().GetInput());
+}
+
+// The keys reach the panel, the top window: Back waits for a way out, Enter
+// gets and later continues.
+TEST(SkinUnlockRun, BackAndEnterOnTheSkinOffer) {
+    TestEngine t;
+    FlightBot bot(t);
+    ASSERT_TRUE(FlyToWin(t, bot, 1));
+    UIProc& ui = *UIProc::Instance();
+    EXPECT_TRUE(ui.Back());
+    bot.Wait(0.1);
+    EXPECT_TRUE(Shown(t, Panel + "/GetSkin")) << "Back before a way out shows changes nothing";
+    ui.Confirm();
+    bot.Wait(2.5);
+    EXPECT_GT(Stats::Instance().GetParamInt(SkinBase::kCoinsKey, 0), 0) << "Enter got";
+    ASSERT_TRUE(Shown(t, Panel + "/NoThanks") || Shown(t, Panel + "/TapToNext"));
+    const int before = Stats::Instance().allGems();
+    EXPECT_TRUE(ui.Back());
+    bot.Wait(0.2);
+    EXPECT_FALSE(Shown(t, "UI/GameWin"));
+    EXPECT_GT(Stats::Instance().allGems(), before) << "the plain crystals were taken";
 }
 
 }  // namespace
