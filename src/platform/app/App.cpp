@@ -13,6 +13,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/ProjectSettings.h"
 #include "platform/app/Report.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/Audio.h"
@@ -71,6 +72,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         return 0;
     }
 
+    if (const std::string why = Report::CheckTarget(cl.reportFile); !why.empty()) {
+        std::fprintf(stderr, "updraft: --report: %s\n%s", why.c_str(), CommandLine::Usage());
+        return 2;
+    }
+
     InputScript script;
     if (!cl.inputFile.empty()) {
         std::string text;
@@ -78,7 +84,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         } else {
             try {
-                text = ReadTextFile(cl.inputFile);
+                text = ReadTextFile(cl.inputFile, true);  // a pipe serves, a folder does not
             } catch (const DataError& e) {
                 std::fprintf(stderr, "updraft: %s\n", e.what());
                 return 2;
@@ -96,9 +102,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     const std::string settingsFile = config.assetsDir + "/settings/project.json";
     try {
         config.settings = ParseJsonFile(settingsFile);
+        ProjectSettings::Check(config.settings, settingsFile);
         Layers::Configure(config.settings);
     } catch (const DataError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        const std::string what = e.what();
+        std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());
         return 3;
     } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), e.what());
@@ -186,7 +194,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!cl.reportFile.empty() && !report.Write(cl.reportFile, engine, wall)) {
         std::fprintf(stderr, "updraft: cannot write the report to %s\n", cl.reportFile.c_str());
-        return 1;
+        return 4;
     }
     ui.Detach(engine.GetInput());
     engine.RemoveSystem(&layout);

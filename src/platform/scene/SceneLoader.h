@@ -53,6 +53,8 @@ private:
     TemplateStore& m_templates;
 };
 
-// The text of a file, or a DataError naming it.
-std::string ReadTextFile(const std::string& path);
+// The text of a file, or a DataError naming it. A folder is an error, and so
+// is a FIFO or a device unless `allowStreams` (an input script may be a pipe).
+std::string ReadTextFile(const std::string& path, bool allowStreams = false);
+// A JSON data file, read as ParseJsonText does (JsonText.h).
 nlohmann::json ParseJsonFile(const std::string& path);
