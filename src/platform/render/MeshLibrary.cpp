@@ -1,5 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -102,6 +103,7 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
     const json* shapeJ = r.Raw("shape");
     if (!shapeJ || !shapeJ->is_string()) throw DataError("a part needs a \"shape\" or a \"mesh\"");
     const std::string shape = shapeJ->get<std::string>();
+    const size_t firstPoint = mesh.positions.size();
     MeshBuilder b(mesh);
     b.SetTransform(m);
     const Color color = r.ColorOf("color", Color(1.0f));
@@ -171,6 +173,9 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
                         "\" (box, cylinder, cone, sphere, dome, torus, gem, terrain, extrude)");
     }
     r.CheckAllUsed(shape);
+    for (size_t i = firstPoint; i < mesh.positions.size(); ++i)
+        if (!std::isfinite(mesh.positions[i].x) || !std::isfinite(mesh.positions[i].y) || !std::isfinite(mesh.positions[i].z))
+            throw DataError("its points do not fit in floats (sizes, positions or scales too large)");
 }
 
 void AddParts(MeshData& mesh, const json& description, const glm::mat4& parent, std::vector<std::string>& including) {

@@ -9,6 +9,8 @@ using nlohmann::json;
 
 namespace {
 
+std::string Cut(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(0, n) + "..."; }
+
 // Builds the document as nlohmann's own parser does, keeping the path to the
 // value being read so that an error can say where it is.
 class BoundedBuilder final : public nlohmann::json_sax<json> {
@@ -109,7 +111,7 @@ private:
                 const json& n = *m_stack[i].value;
                 const auto name = n.find("name");
                 const std::string part = (name != n.end() && name->is_string()) ? name->get<std::string>() : "#" + m_stack[i].via;
-                nodePath += (nodePath.empty() ? "" : "/") + part;
+                nodePath += (nodePath.empty() ? "" : "/") + Cut(part, 40);
                 field.clear();
             } else {
                 field += m_stack[i].via;
@@ -117,6 +119,7 @@ private:
         }
         field += NextVia();
         if (!field.empty() && field[0] == '.') field.erase(0, 1);
+        field = Cut(field, 80);
         std::string out;
         if (!nodePath.empty()) out += "node \"" + nodePath + "\"";
         if (!field.empty()) out += (out.empty() ? "field \"" : ", field \"") + field + "\"";

@@ -342,7 +342,18 @@ void FileBuild::CheckRequired(const Node& node, const std::string& path) const {
 }  // namespace
 
 std::vector<std::unique_ptr<Node>> SceneLoader::Build(const std::string& file) {
-    const json j = ParseJsonFile(file);
+    return BuildScene(ParseJsonFile(file), file);
+}
+
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildText(const std::string& text, const std::string& name) {
+    return BuildScene(ParseJsonText(text, name), name);
+}
+
+std::unique_ptr<Node> SceneLoader::BuildPrefabText(const std::string& text, const std::string& name) {
+    return BuildPrefab(ParseJsonText(text, name), name);
+}
+
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildScene(const json& j, const std::string& file) {
     FileBuild build(file, m_templates);
     if (!j.is_object() || !j.contains("nodes") || !j["nodes"].is_array())
         build.Error("", "nodes", "a scene file is {\"nodes\": [...]}");
@@ -363,8 +374,9 @@ std::vector<std::unique_ptr<Node>> SceneLoader::Build(const std::string& file) {
 
 void SceneLoader::LoadInto(Scene& scene, const std::string& file) { scene.Adopt(Build(file)); }
 
-std::unique_ptr<Node> SceneLoader::BuildPrefab(const std::string& file) {
-    const json j = ParseJsonFile(file);
+std::unique_ptr<Node> SceneLoader::BuildPrefab(const std::string& file) { return BuildPrefab(ParseJsonFile(file), file); }
+
+std::unique_ptr<Node> SceneLoader::BuildPrefab(const json& j, const std::string& file) {
     FileBuild build(file, m_templates);
     if (!j.is_object() || !j.contains("root")) build.Error("", "root", "a prefab file is {\"root\": node}");
     for (const auto& [key, value] : j.items())
