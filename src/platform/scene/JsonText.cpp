@@ -9,7 +9,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Cut(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(0, n) + "..."; }
 
 // Builds the document as nlohmann's own parser does, keeping the path to the
 // value being read so that an error can say where it is.
@@ -111,7 +110,7 @@ private:
                 const json& n = *m_stack[i].value;
                 const auto name = n.find("name");
                 const std::string part = (name != n.end() && name->is_string()) ? name->get<std::string>() : "#" + m_stack[i].via;
-                nodePath += (nodePath.empty() ? "" : "/") + Cut(part, 40);
+                nodePath += (nodePath.empty() ? "" : "/") + CutText(part, 40);
                 field.clear();
             } else {
                 field += m_stack[i].via;
@@ -119,7 +118,7 @@ private:
         }
         field += NextVia();
         if (!field.empty() && field[0] == '.') field.erase(0, 1);
-        field = Cut(field, 80);
+        field = CutText(field, 80);
         std::string out;
         if (!nodePath.empty()) out += "node \"" + nodePath + "\"";
         if (!field.empty()) out += (out.empty() ? "field \"" : ", field \"") + field + "\"";
@@ -141,14 +140,14 @@ void Brief(const json& j, std::string& out, size_t limit, int depth) {
             for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
                 if (!first) out += ", ";
                 first = false;
-                if (!array) out += json(it.key()).dump() + ": ";
+                if (!array) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
                 Brief(*it, out, limit, depth + 1);
             }
         }
         out += array ? ']' : '}';
     } else if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        out += json(s.size() > limit ? s.substr(0, limit) : s).dump();
+        out += json(CutText(s, limit)).dump(-1, ' ', false, json::error_handler_t::replace);
     } else {
         out += j.dump();
     }
@@ -171,12 +170,15 @@ json ParseJsonText(const std::string& text, const std::string& name) {
     throw DataError(msg);
 }
 
+std::string CutText(const std::string& s, size_t maxBytes) {
+    if (s.size() <= maxBytes) return s;
+    size_t n = maxBytes;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;  // a continuation byte
+    return s.substr(0, n) + "...";
+}
+
 std::string BriefJson(const json& j, size_t maxChars) {
     std::string out;
     Brief(j, out, maxChars, 0);
-    if (out.size() > maxChars) {
-        out.resize(maxChars);
-        out += "...";
-    }
-    return out;
+    return CutText(out, maxChars);
 }

@@ -14,5 +14,9 @@ constexpr int kMaxJsonDepth = 64;
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& name);
 
+// A text for a message, cut after at most `maxBytes` bytes with "...", never
+// inside a UTF-8 character.
+std::string CutText(const std::string& s, size_t maxBytes);
+
 // A value for a message, cut after about `maxChars` characters.
 std::string BriefJson(const nlohmann::json& j, size_t maxChars = 60);

@@ -59,10 +59,9 @@ public:
 
     [[noreturn]] void Error(const std::string& nodePath, const std::string& field, const std::string& what) const {
         // Names come from the file: a long one is cut, as values are.
-        auto cut = [](const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(0, n) + "..."; };
         std::string msg = m_file;
-        if (!nodePath.empty()) msg += ": node \"" + cut(nodePath, 200) + "\"";
-        if (!field.empty()) msg += (nodePath.empty() ? ": field \"" : ", field \"") + cut(field, 120) + "\"";
+        if (!nodePath.empty()) msg += ": node \"" + CutText(nodePath, 200) + "\"";
+        if (!field.empty()) msg += (nodePath.empty() ? ": field \"" : ", field \"") + CutText(field, 120) + "\"";
         throw DataError(msg + ": " + what);
     }
 
