@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,12 +76,13 @@ json Launch(const std::string& dataDir, const std::vector<std::string>& more) {
 }
 
 TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWearsIt) {
-    TestEngine t;  // its data folder is the game's
-    const std::string script = WinScript(t.dataDir());
+    // The launches' own data folder: a game in this process would hold it.
+    const std::string dir = TestEngine::MakeTempDir("updraft-skin-run");
+    const std::string script = WinScript(dir);
     int wins = 0;
     double progress = 0.0;
     while (wins < 3) {
-        const json r = Launch(t.dataDir(), {"--level", "1", "--stage", "2", "--input", script, "--seconds", "32"});
+        const json r = Launch(dir, {"--level", "1", "--stage", "2", "--input", script, "--seconds", "32"});
         ASSERT_TRUE(r.contains("skin"));
         ASSERT_EQ(r["windows"], json::array({"MainMenu"})) << "the win window was left for the next run";
         ++wins;
@@ -90,10 +94,12 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
     // 44 crystals on the x5 box against Frost's 150: one win buys it.
     EXPECT_EQ(wins, 1);
 
-    const json next = Launch(t.dataDir(), {"--frames", "3"});
+    const json next = Launch(dir, {"--frames", "3"});
     EXPECT_EQ(next["skin"], 1);
     EXPECT_EQ(next["skin_progress"], 0.0);
     // And the hero wears it.
+    TestEngine t;
+    fs::copy_file(dir + "/prefs.json", t.dataDir() + "/prefs.json", fs::copy_options::overwrite_existing);
     t.Restart();
     t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
     t.Frames(2);
@@ -103,6 +109,7 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
         ASSERT_FALSE(skin->Pieces().empty());
         EXPECT_EQ(skin->Pieces().front()->ActiveSelf(), i == 1) << "skin " << i << " on the hero";
     }
+    fs::remove_all(dir);
 }
 
 TEST(SkinUnlockRun, WithEverySkinUnlockedTheWinWindowOffersItsOwnCrystals) {
