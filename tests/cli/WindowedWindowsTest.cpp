@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Case {
     const char* window;  // the top window it ends on, by node name
     const char* card;    // the node whose box must show the window's white card
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " " << c.width << "x" << c.height; }
 
 class WindowedWindows : public ::testing::TestWithParam<Case> {
 protected:
