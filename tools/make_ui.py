@@ -267,7 +267,7 @@ def hud():
 
 def main_menu():
     title = node("Title", [rect((1000, 420), (0, -520), (0.5, 1)),
-                           {"type": "WideLayout", "m_anchor": [0.5, 1], "m_position": [0, -440]}], [
+                           {"type": "WideLayout", "m_anchor": [0.5, 1], "m_position": [0, -500]}], [
         node("Name", [rect((1000, 200), (0, 60)), label("UPDRAFT", 190, "#FFFFFF", shadow=[0.08, 0.16, 0.45, 0.45])]),
         node("Level", [rect((330, 96), (0, -92))], [
             node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.32], "rounded", True, border_scale=1.05)]),
