@@ -66,7 +66,13 @@ void Stats::Load() {
 
 LocalDateTime Stats::TimeNow() const { return TimeAntiCheat::Instance().Now(); }
 
-int Stats::DaysFromStart() const { return static_cast<int>(std::trunc((TimeNow() - _firstStart) / 86400.0)); }
+int Stats::DaysFromStart() const {
+    // A trusted time before the first start (a stored time from the far past)
+    // counts as the first day: a day number is never negative.
+    const double days = std::trunc((TimeNow() - _firstStart) / 86400.0);
+    if (!(days > 0.0)) return 0;
+    return days >= 2147483647.0 ? 2147483647 : static_cast<int>(days);
+}
 
 int Stats::coins() const { return Store().GetInt("num_coins", 100); }
 void Stats::coins(int v) { Write("num_coins", v); }

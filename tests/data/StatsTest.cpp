@@ -1,4 +1,5 @@
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,8 +37,8 @@ protected:
         p.Load();
         return p;
     }
-    // Moves the real clock on without game time.
-    void PassRealSeconds(float s) { t.engine().Frame(0.0f, s); }
+    // Moves the device's monotonic clock on, which the trusted clock follows.
+    void PassRealSeconds(float s) { device.uptimeMillis += std::llround(static_cast<double>(s) * 1000.0); }
 };
 
 // Every property, read and written as an int (the flags as 0 and 1).

@@ -58,6 +58,10 @@ public:
     TemplateStore& Templates() { return m_templates; }
     const EngineConfig& Config() const { return m_config; }
     const nlohmann::json& Settings() const { return m_config.settings; }
+    // Seconds of the device's monotonic clock since this engine (the
+    // application) started, counting pauses and sleep, whatever the frame
+    // loop did meanwhile. The trusted clock is built on it.
+    double SecondsSinceStart() const;
     std::string AssetPath(const std::string& relative) const;
     std::string DataPath(const std::string& relative) const;
 
@@ -101,4 +105,5 @@ private:
     bool m_reloadRequested = false;
     bool m_paused = false;
     bool m_quitRequested = false;
+    int64_t m_startUptimeMillis = 0;
 };
