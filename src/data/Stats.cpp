@@ -7,7 +7,9 @@
 #include "data/TimeAntiCheat.h"
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/time/DeviceClock.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ std::unique_ptr<Stats> g_stats;
 
 constexpr const char* kFirstStartDay = "first_start_day";
 constexpr const char* kTimerPrefix = "timer_";
+constexpr const char* kRemoteUpdated = "remote_settings_updated";
 
 Prefs& Store() { return Engine::Get().GetPrefs(); }
 
@@ -48,7 +51,16 @@ Stats& Stats::Instance() {
 
 void Stats::DropInstance() { g_stats.reset(); }
 
-Stats::Stats() { Load(); }
+Stats::Stats() {
+    Load();
+    _remoteListener = RemoteConfig::Instance().AddCompletedListener(
+        [this](bool fromServer, bool changed, int response) { RemoteConfigCompleted(fromServer, changed, response); });
+}
+
+Stats::~Stats() {
+    // The service goes with its engine; a Stats dropped before it stops listening.
+    if (RemoteConfig* service = RemoteConfig::Existing()) service->RemoveCompletedListener(_remoteListener);
+}
 
 void Stats::Load() {
     const std::string text = Store().GetString(kFirstStartDay, "");
@@ -175,3 +187,30 @@ float Stats::GetTimer(const std::string& name) const {
 }
 
 bool Stats::HasTimer(const std::string& name) const { return HasParam(kTimerPrefix + name) && GetTimer(name) > 0.0f; }
+
+int Stats::GetRemoteInt(const std::string& name, int defaultValue) const {
+    return RemoteConfig::Instance().GetInt(name, defaultValue);
+}
+
+float Stats::GetRemoteFloat(const std::string& name, float defaultValue) const {
+    return RemoteConfig::Instance().GetFloat(name, defaultValue);
+}
+
+bool Stats::GetRemoteBool(const std::string& name, bool defaultValue) const {
+    return RemoteConfig::Instance().GetBool(name, defaultValue);
+}
+
+std::string Stats::GetRemoteStr(const std::string& name, const std::string& defaultValue) const {
+    return RemoteConfig::Instance().GetString(name, defaultValue);
+}
+
+bool Stats::IsRemoteConfigUpdated() const { return GetTempVarInt(kRemoteUpdated, 0) != 0; }
+
+void Stats::RemoteConfigCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse) {
+    if (serverResponse == 200) SetTempVar(kRemoteUpdated, 1);
+    auto text = [](bool b) { return b ? "True" : "False"; };
+    DebugLog::Write("RemoteSettings COMPLETED ++ !! resp " + std::to_string(serverResponse) + " Updt " +
+                    text(settingsChanged) + " fromServ" + text(wasUpdatedFromServer));
+    Analytics::SendEvent("REMOTE_SETTINGS_UPDATED", "from_server", wasUpdatedFromServer, "settings_changed",
+                         settingsChanged, "response", serverResponse);
+}
