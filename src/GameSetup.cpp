@@ -16,9 +16,11 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
+#include "services/ServicesTypes.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
+    RegisterServicesTypes();
     RegisterEffectsTypes();
     RegisterGameTypes();
     RegisterLevelTypes();

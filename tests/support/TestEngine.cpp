@@ -8,7 +8,12 @@
 #include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Layers.h"
+#include "platform/services/AnalyticsSdk.h"
+#include "platform/services/AttributionSdk.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/services/SocialSdk.h"
+#include "services/Analytics.h"
+#include "services/SocialSdkMan.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +40,14 @@ TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedSte
 
 void TestEngine::Restart() {
     m_engine.reset();
-    Stats::DropInstance();  // a new engine is a new run of the game
+    // A new engine is a new run of the game: what lives as long as the
+    // application starts afresh.
+    Stats::DropInstance();
+    SocialSdkMan::DropInstance();
+    Analytics::Reset();
+    AnalyticsSdk::Reset();
+    AttributionSdk::Reset();
+    SocialSdk::Reset();
     RegisterOnce();
     EngineConfig config;
     config.assetsDir = AssetsDir();
@@ -45,6 +57,7 @@ void TestEngine::Restart() {
     Layers::Configure(config.settings);
     DebugLog::Clear();
     EventRecorder::Clear();
+    EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");
     m_engine = std::make_unique<Engine>(config);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/app/Engine.h"
+#include "platform/services/EventCollector.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace {
 std::vector<EventRecorder::Event>& Events() {
@@ -16,18 +18,21 @@ std::string& FilePath() {
 }  // namespace
 
 void EventRecorder::Record(const std::string& channel, const std::string& name, nlohmann::ordered_json params, bool reported) {
+    if (!ServiceSettings::Get().analytics.enabled) return;  // the player's data goes nowhere
     const double t = Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0;
+    nlohmann::ordered_json line;
+    line["t"] = t;
+    line["channel"] = channel;
+    line["name"] = name;
+    line["params"] = params;
+    const std::string text = line.dump();
     if (!FilePath().empty()) {
-        nlohmann::ordered_json line;
-        line["t"] = t;
-        line["channel"] = channel;
-        line["name"] = name;
-        line["params"] = params;
         if (std::FILE* f = std::fopen(FilePath().c_str(), "a")) {
-            std::fprintf(f, "%s\n", line.dump().c_str());
+            std::fprintf(f, "%s\n", text.c_str());
             std::fclose(f);
         }
     }
+    EventCollector::Offer(text);
     if (reported) Events().push_back({t, channel, name, std::move(params)});
 }
 
