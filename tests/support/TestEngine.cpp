@@ -12,6 +12,7 @@
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/services/SocialSdk.h"
+#include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/SocialSdkMan.h"
 
@@ -45,6 +46,7 @@ void TestEngine::Restart() {
     Stats::DropInstance();
     SocialSdkMan::DropInstance();
     Analytics::Reset();
+    ADs::Reset();
     AnalyticsSdk::Reset();
     AttributionSdk::Reset();
     SocialSdk::Reset();

@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
+
+class Node;
 class TouchSurface;
 
 // Pointer input: mouse button, touch fingers, keys and scripted presses.
@@ -35,6 +38,14 @@ public:
     using PathClick = std::function<bool(const std::string& path)>;
     void SetUiHandlers(HitTest hitTest, PathClick pathClick);
 
+    // A full-screen view over the game (a video): while it is set, only the
+    // controls under it take presses and clicks, and the touch surfaces get
+    // nothing (a press they hold is released). Null: the game has its input.
+    void SetModal(Node* root);
+    Node* Modal() const { return m_modal.Get(); }
+    // Whether a control's node may take input now.
+    bool Reaches(const Node* node) const;
+
     void AddSurface(TouchSurface* s);
     void RemoveSurface(TouchSurface* s);
 
@@ -51,4 +62,5 @@ private:
     std::vector<std::string> m_keysDown;
     HitTest m_hitTest;
     PathClick m_pathClick;
+    Ref<Node> m_modal;
 };
