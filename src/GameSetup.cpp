@@ -9,6 +9,7 @@
 #include "game/RingCounter.h"
 #include "hero/Hero.h"
 #include "hero/HeroTypes.h"
+#include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
@@ -89,6 +90,11 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("outcome", [] {
         Game* game = Game::Instance();
         return nlohmann::ordered_json(game ? game->Outcome() : "waiting");
+    });
+    // The multiplier of the finish box that holds the hero, 1 otherwise.
+    report.Add("multiplier", [] {
+        FinishBoxAction* box = FinishBoxAction::m_BoxWithPlayer.Get();
+        return nlohmann::ordered_json(box ? box->Multiplier() : 1);
     });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);

@@ -31,6 +31,14 @@ STAGES = [
 ]
 
 
+# A crystal that flies to the hero once it is this close.
+MAGNET = {"type": "CrystalMagnet", "m_minDistancleToPlayer": 5.0, "m_speed": 22.0}
+# The terrain's hills rise at most this far above the slope (the two hill
+# amplitudes of the ground below); platforms stand this much clear of them.
+HILLS = 1.6 + 0.6
+CLEARANCE = 1.0
+
+
 def ground_y(z):
     return GROUND_Y0 - (z - GROUND_Z0) * TAN
 
@@ -172,12 +180,13 @@ def build(i, s, v):
             for j in range(5):
                 cz = a + (b - a) * (0.25 + 0.12 * j)
                 crystals.append(node(f"Crystal{len(crystals) + 1}", (0, at(path, cz), cz), "prefabs/crystal.json"))
-        elif k % 4 == 1:  # an arc over the path
+        elif k % 4 == 1:  # an arc over the path; its crown is drawn to a hero passing under it
             for j in range(7):
                 u = (j - 3) / 3.0
                 cz = (a + b) / 2 + u * 6
+                extra = {"components": [MAGNET]} if abs(u) < 0.5 else {}
                 crystals.append(node(f"Crystal{len(crystals) + 1}", (0, at(path, cz) + 2.2 * (1 - u * u), cz),
-                                     "prefabs/crystal.json"))
+                                     "prefabs/crystal.json", **extra))
     children.append({"name": "Crystals", "children": crystals})
 
     # Crates where the path swoops lowest, between rings.
@@ -196,7 +205,8 @@ def build(i, s, v):
 
     # A floating slab that rises and sinks across the path, crystals riding on it.
     pz = (ring_z[len(ring_z) // 2] + ring_z[len(ring_z) // 2 - 1]) / 2
-    py = at(path, pz) - 1.5
+    # Its lowest point (3.5 below py, top 0.4 above that) stays clear of the hills.
+    py = max(at(path, pz) - 1.5, ground_y(pz) + HILLS + CLEARANCE + 3.5 - 0.4)
     children.append({"name": "MovingPlatform", "children": [
         node("Low", (0, py - 3.5, pz)),
         node("High", (0, py + 3.5, pz)),

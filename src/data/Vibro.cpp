@@ -3,10 +3,16 @@
 #include "platform/app/Engine.h"
 #include "platform/haptics/Haptics.h"
 
+namespace {
+// Frame times are summed from float steps; spacings that should be equal
+// differ by far less than this, and real spacings by far more.
+constexpr double Slack = 1e-6;
+}  // namespace
+
 bool Vibro::IntCalc(int i) {
-    const float now = Engine::Get().GetClock().Time();
+    const double now = Engine::Get().GetClock().TimePrecise();
     // A clock behind the last impact is a new run's clock.
-    if (now - _time[i] < _interval && now >= _time[i]) return false;
+    if (now - _time[i] < _interval - Slack && now >= _time[i]) return false;
     _time[i] = now;
     return true;
 }

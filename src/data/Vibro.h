@@ -12,6 +12,8 @@ public:
 
 private:
     static bool IntCalc(int i);
-    static inline float _interval = 0.05f;
-    static inline std::array<float, 9> _time{};
+    static inline double _interval = 0.05;
+    // Game time of the last impact of each strength, in double precision: a
+    // float clock at 60 fps puts three frames a hair either side of 0.05 s.
+    static inline std::array<double, 9> _time{};
 };

@@ -58,9 +58,13 @@ void LevelManager::NextSubLevel() {
     m_SubLevelIndex = 0;
 }
 
-Node* LevelManager::GetFinishPoint() const {
+Level* LevelManager::CurrentLevel() const {
     if (m_levelIndex < 0 || m_levelIndex >= static_cast<int>(m_levels.size())) return nullptr;
-    Level* level = m_levels[m_levelIndex].Get();
+    return m_levels[m_levelIndex].Get();
+}
+
+Node* LevelManager::GetFinishPoint() const {
+    Level* level = CurrentLevel();
     return level ? level->GetFinishPoint() : nullptr;
 }
 

@@ -34,6 +34,7 @@ public:
     bool CanCountie() const { return m_SubLevelIndex != 0; }
     Node* GetStartPoint() const { return m_startPoint.Get(); }
     Node* GetFinishPoint() const;
+    Level* CurrentLevel() const;
     void SetFinishRing(bool subLevelLast);
     void DisableAllLevels();
     void ActivateLevel(int levelIndex);

@@ -7,6 +7,8 @@
 #include "data/Stats.h"
 #include "data/Vibro.h"
 #include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "game/RunHud.h"
 #include "game/RunScreens.h"
@@ -15,6 +17,7 @@
 #include "hero/HandsTrail.h"
 #include "hero/HeroMoveForward.h"
 #include "level/BrokenFinishEffect.h"
+#include "level/FinishBoxAction.h"
 #include "level/SceneObject.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
@@ -129,6 +132,10 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
 
     m_canDive = m_canUpMove = false;
     m_landingForce = m_calmForwardForce;
+    m_landingTime = 0.0f;
+    m_landing = false;
+
+    FinishBoxAction::Reset();
 }
 
 void Hero::onClick(bool pressed) {
@@ -173,6 +180,24 @@ void Hero::OnFixedUpdate() {
         Rotation();
     }
     if (m_platformdetect) DetectFinishPlatform();
+    if (m_isGameOver) return;
+    if (Landing()) m_landingTime += dt;
+    if (OutOfStage() || m_landingTime > m_maxLandingTime) GameOver();
+}
+
+// Under the parachute, or steering down to the platform: a level's last stage.
+bool Hero::Landing() const { return m_isFinished && m_landing; }
+
+bool Hero::OutOfStage() const {
+    // After an ordinary stage's finish the hero glides out of the stage on purpose.
+    if (m_isFinished && !Landing()) return false;
+    LevelManager* levels = LevelManager::Instance();
+    Level* level = levels ? levels->CurrentLevel() : nullptr;
+    glm::vec3 lo, hi;
+    if (!level || !level->GroundBounds(lo, hi)) return false;
+    const glm::vec3 p = GetNode()->Position();
+    const float m = m_stageMargin;
+    return p.x < lo.x - m || p.x > hi.x + m || p.z < lo.z - m || p.z > hi.z + m || p.y < lo.y - m;
 }
 
 void Hero::SendAnimFactors() {
@@ -398,6 +423,7 @@ void Hero::EnableParachute() {
     ParachuteAnim();
     if (HandsTrail* hands = m_handsTrail.Get(); hands && hands->m_enableTrail) hands->EnadleTrail(false);
     finishMovement = FinishMovement::Of<Hero, &Hero::ParachuteInputMove>(this);
+    m_landing = true;
     // A touch held through the finish does not count: the player presses again.
     m_pressed = false;
     m_isFinished = true;
@@ -473,6 +499,7 @@ void Hero::ActionDetectPlatform(Node*) {
     rb.SetDrag(4.0f);
     rb.SetUseGravity(true);
     m_isFinished = true;
+    m_landing = true;
 }
 
 void Hero::OnFinishPlatform(Node* platform) {
@@ -514,7 +541,7 @@ void Hero::ParachuteMove() {
         rb.SetVelocity(glm::vec3(0.0f));
         OnFinishPlatform(nullptr);
         if (Game* game = Game::Instance()) game->onFinish();
-        // The finish boxes are told here once they exist; until then the hero simply rests.
+        FinishBoxAction::EnableAnim();
         m_detectBoxDown = true;
         m_isGameOver = true;
     }
@@ -563,6 +590,8 @@ void Hero::RegisterType() {
         .Field("m_calmForwardForce", &Hero::m_calmForwardForce)
         .Field("m_calmDownMultiply", &Hero::m_calmDownMultiply)
         .Field("m_DownMultiplyTap", &Hero::m_DownMultiplyTap)
+        .Field("m_stageMargin", &Hero::m_stageMargin)
+        .Field("m_maxLandingTime", &Hero::m_maxLandingTime)
         .Method("Jump", &Hero::Jump)
         .Method("StartForce", &Hero::StartForce)
         .Method("EnableDiveDetect", &Hero::EnableDiveDetect)

@@ -75,6 +75,12 @@ public:
     Ref<Node> m_parent;
     int m_layer = 0;
     bool m_detectBoxDown = false;
+    // No run goes on for ever: a hero this far outside the box of the stage's
+    // ground and platforms (or below its lowest ground) crashes, and so does
+    // one still under the parachute this long after it opened.
+    float m_stageMargin = 6.0f;
+    float m_maxLandingTime = 25.0f;
+    float m_landingTime = 0.0f;
 
     // The hero the game controller holds, when it is this kind of hero.
     static Hero* FromGame();
@@ -144,11 +150,14 @@ private:
     void RestPose();
     void EnablePose(bool enable);
     float DeltaTime() const;
+    bool Landing() const;
+    bool OutOfStage() const;
 
     std::vector<Ref<RigidBody>> m_ragdollBodies;
     std::vector<Bone> m_bones;
     Ref<PoseRig> m_poseRig;
     FlightRecord m_record;
+    bool m_landing = false;  // finishing by the parachute steps, not gliding out of a stage
 
     static inline std::vector<DieListener> _playerIsDie;
 };

@@ -5,11 +5,13 @@
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
+#include "hero/HeroBooster.h"
 #include "hero/HeroMoveForward.h"
 
 void RegisterHeroTypes() {
     Hero::RegisterType();
     HeroMoveForward::RegisterType();
+    HeroBooster::RegisterType();
     HandsTrail::RegisterType();
     DustEffect::RegisterType();
     CameraController::RegisterType();

@@ -2,13 +2,21 @@
 
 #include "level/BGColor.h"
 #include "level/BrokenFinishEffect.h"
+#include "level/Crystal.h"
+#include "level/CrystalFlowEffect.h"
+#include "level/CrystalMagnet.h"
 #include "level/DisableMesh.h"
+#include "level/FinishBoxAction.h"
 #include "level/PlatformMoveBetweenPoints.h"
 #include "level/SceneObject.h"
 #include "level/TestMove.h"
 
 void RegisterLevelTypes() {
     SceneObject::RegisterType();
+    Crystal::RegisterType();
+    CrystalMagnet::RegisterType();
+    CrystalFlowEffect::RegisterType();
+    FinishBoxAction::RegisterType();
     DisableMesh::RegisterType();
     BrokenFinishEffect::RegisterType();
     PlatformMoveBetweenPoints::RegisterType();

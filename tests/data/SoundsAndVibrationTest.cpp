@@ -95,6 +95,22 @@ TEST_F(Vibration, OneStrengthIsSpacedBy50MillisecondsAndStrengthsAreApart) {
     EXPECT_EQ(Felt(), 3u) << "another strength in the same frame";
 }
 
+// Three frames at 60 fps are exactly the spacing: every impact plays, at any
+// moment of a long run (a float clock lost about half of them).
+TEST_F(Vibration, ImpactsExactlyFiftyMillisecondsApartAllPlay) {
+    t.RunUntil(100.0, 1.0f / 60);
+    const size_t before = Felt();
+    for (int i = 0; i < 200; ++i) {
+        Vibro::Medium();
+        t.Frames(3, 1.0f / 60);
+    }
+    EXPECT_EQ(Felt() - before, 200u);
+    Vibro::Medium();
+    t.Frames(2, 1.0f / 60);
+    Vibro::Medium();
+    EXPECT_EQ(Felt() - before, 201u) << "two frames apart: one";
+}
+
 TEST_F(Vibration, MutedNothingIsFeltButTheSpacingStillCounts) {
     Vibro::Mute(true);
     Vibro::Heavy();

@@ -20,7 +20,8 @@ const char* CommandLine::Usage() {
            "  --seed N          seed of every random draw\n"
            "  --report FILE|-   write a JSON report of the run at exit\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
-           "  --dev             development build: developer menu, rewarded videos always available\n";
+           "  --dev             development build: developer menu, rewarded videos always available,\n"
+           "                    the key A showers crystals at the finish box\n";
 }
 
 static bool ParseFloat(const std::string& s, float& out) {

@@ -80,6 +80,15 @@ void Collider::SetPose(const btTransform& pose) {
 
 const btTransform& Collider::Pose() const { return m_object->getWorldTransform(); }
 
+bool Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
+    if (!m_placed || !m_shape || !m_object) return false;
+    btVector3 lo, hi;
+    m_shape->getAabb(NodeTransform(), lo, hi);
+    min = ToGlm(lo);
+    max = ToGlm(hi);
+    return true;
+}
+
 void Collider::RegisterType() {
     TypeRegistry::Instance()
         .Register<Collider>("Collider")

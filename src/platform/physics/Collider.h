@@ -34,6 +34,9 @@ public:
     bool IsInWorld() const { return m_placed; }
     // Where the shape sits in node space.
     virtual glm::vec3 Center() const { return glm::vec3(0.0f); }
+    // The world box around its shape where it stands now; false while it has
+    // no shape in the world.
+    bool WorldBounds(glm::vec3& min, glm::vec3& max) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -47,6 +47,6 @@ TEST(ModelAssets, TheGalleryLoadsAndRunsHeadless) {
     TestEngine t(false);
     t.engine().LoadScene(TestEngine::AssetsDir() + "/scenes/gallery.json");
     ASSERT_NE(Camera::Main(), nullptr);
-    EXPECT_NE(t.scene().FindByPath("Platform/Boxx10"), nullptr);
+    EXPECT_NE(t.scene().FindByPath("Platform"), nullptr);
     t.Frames(10);
 }

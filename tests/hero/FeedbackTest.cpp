@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "FlightScene.h"
+#include "game/Game.h"
+#include "hero/DustEffect.h"
+#include "hero/HandsTrail.h"
+#include "hero/Hero.h"
+#include "hero/HeroBooster.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+HeroBooster& Booster(FlightScene& s) { return *s.hero().GetNode()->Find("Body/Booster")->GetComponent<HeroBooster>(); }
+
+TEST(Booster, TheBoostPushesUntilTheBarHasDrainedToOneHalfThenTheBarKeepsDraining) {
+    FlightScene s;
+    HeroBooster& b = Booster(s);
+    b.ResetSlider(10);
+    b.UpdateSlider(10);
+    s.Steps(300);
+    EXPECT_NEAR(b.BarValue(), 10.0f, 0.01f) << "the bar fills toward the ring score";
+    s.Press();
+    s.Steps(60);  // in flight
+    b.AplyBooster();
+    EXPECT_TRUE(s.hero().finishMovement == (FinishMovement::Of<HeroBooster, &HeroBooster::BoosterAction>(&b)));
+    EXPECT_FALSE(s.body().UseGravity());
+    float last = b.BarValue();
+    int boosting = 0;
+    while (b.m_applyBooster && boosting < 1000) {
+        last = b.BarValue();
+        s.Steps(1);
+        ++boosting;
+    }
+    EXPECT_GT(last, 0.5f) << "it boosted while above one half";
+    EXPECT_LE(b.BarValue(), 0.5f) << "and stopped as soon as it was not";
+    EXPECT_GT(boosting, 50);
+    const float stopped = b.BarValue();
+    s.Steps(50);
+    EXPECT_LT(b.BarValue(), stopped * 0.5f) << "then it drains toward 0";
+    b.UpdateSlider(10);
+    s.Steps(50);
+    EXPECT_LT(b.BarValue(), stopped) << "used once in the run, it never fills again";
+}
+
+TEST(Booster, UntilAppliedTheBarOnlyEasesTowardTheRingScore) {
+    FlightScene s;
+    HeroBooster& b = Booster(s);
+    b.Reset();
+    EXPECT_EQ(b.BarValue(), 0.0f);
+    s.Steps(100);
+    EXPECT_EQ(b.BarValue(), 0.0f) << "no ring score: nothing to fill toward";
+    EXPECT_FALSE(b.m_applyBooster);
+}
+
+// A trail that shrank below 0.15 s comes off its hand and stays in the world;
+// the next fast climb must put it back on the hand, or it would draw from
+// where it was left.
+TEST(HandTrails, AShrunkTrailComesOffItsHandAndTheNextFastClimbPutsItBack) {
+    FlightScene s;
+    HandsTrail& hands = *s.hero().m_handsTrail;
+    ASSERT_TRUE(hands.m_enableTrail);
+    TrailRenderer* trail = hands.m_trailRenders[0].Get();
+    Node* hand = hands.m_hands[0].Get();
+    for (int i = 0; i < 120; ++i) {
+        hands.ShowTrail(true);
+        s.Steps(1);
+    }
+    EXPECT_EQ(trail->GetNode()->Parent(), hand);
+    EXPECT_TRUE(hand->ActiveSelf());
+    while (hands.m_TrailTime >= 0.15f) {
+        hands.ShowTrail(false);
+        s.Steps(1);
+    }
+    hands.ShowTrail(false);  // both trails have now eased below 0.15 in a call
+    EXPECT_NE(trail->GetNode()->Parent(), hand);
+    const glm::vec3 left = trail->GetNode()->Position();
+    EXPECT_FALSE(hand->ActiveSelf());
+    s.hero().GetNode()->SetPosition({0, 40, 10});
+    EXPECT_EQ(trail->GetNode()->Position(), left) << "off the hand it stays where it was";
+    hands.Activate(hands.m_minSpeedAtcivate + 1.0f, false);
+    EXPECT_EQ(trail->GetNode()->Parent(), hand);
+    EXPECT_EQ(trail->GetNode()->Position(), hand->Position());
+    EXPECT_TRUE(hand->ActiveSelf());
+}
+
+TEST(HandTrails, NotInUseTheFlightsCallsShowNothing) {
+    FlightScene s;
+    HandsTrail& hands = *s.hero().m_handsTrail;
+    hands.m_enableTrail = false;
+    hands.Activate(100.0f, true);
+    EXPECT_FALSE(hands.m_hands[0]->ActiveSelf());
+    EXPECT_EQ(hands.m_TrailTime, 0.0f);
+}
+
+struct DustCase {
+    const char* what;
+    float forward;
+    bool parachute;
+    bool shows;
+};
+
+void PrintTo(const DustCase& c, std::ostream* os) { *os << c.what; }
+
+class Dust : public ::testing::TestWithParam<DustCase> {};
+
+// Skimming 2 above the flat ground (within the 3.5 reach of the dust).
+TEST_P(Dust, ShowsOnlyWhenFastAndLowAndNeverUnderTheParachute) {
+    const DustCase& c = GetParam();
+    FlightScene s;
+    DustEffect& dust = *s.hero().m_dustEffect;
+    if (c.parachute) dust.DisableDetect();
+    for (int i = 0; i < 30; ++i) {
+        s.hero().GetNode()->SetPosition({0, 2, 0});
+        s.body().SetVelocity({0, 0, c.forward});
+        s.Steps(1);
+    }
+    EXPECT_EQ(dust.m_lifeTime > 0.1f, c.shows) << dust.m_lifeTime;
+    EXPECT_EQ(dust.m_DustParticle->startLifetime(), dust.m_lifeTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skims, Dust,
+                         ::testing::Values(DustCase{"fast and low", 20.0f, false, true},
+                                           DustCase{"exactly at the speed threshold", 12.0f, false, false},
+                                           DustCase{"fast and low under the parachute", 20.0f, true, false}));
+
+TEST(DustAtACrash, TheCloudsLifetimeDropsToZeroAtOnce) {
+    FlightScene s;
+    DustEffect& dust = *s.hero().m_dustEffect;
+    for (int i = 0; i < 30; ++i) {
+        s.hero().GetNode()->SetPosition({0, 2, 0});
+        s.body().SetVelocity({0, 0, 20});
+        s.Steps(1);
+    }
+    ASSERT_GT(dust.m_lifeTime, 0.1f);
+    s.Press();
+    s.hero().GameOver();
+    EXPECT_EQ(dust.m_lifeTime, 0.0f);
+}
+
+}  // namespace
