@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "data/CoreConfig.h"
+#include "data/SoundsMan.h"
+#include "data/Vibro.h"
+#include "platform/audio/Audio.h"
+#include "platform/haptics/Haptics.h"
 #include "data/Stats.h"
 #include "data/TimerCall.h"
 #include "platform/app/DebugLog.h"
@@ -136,5 +140,47 @@ INSTANTIATE_TEST_SUITE_P(
                0},
         AdCase{"a_development_build_rewards_during_the_call", {"dev", "show a"}, {"reward a 0", "show a -> true"}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+class RewardedAdsInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServiceSettings::Set(ServiceSettings{});
+        ui.Attach(t.engine().GetInput());
+        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+        ADs::Init(ADType::Rewarded, false);
+        t.RunUntil(2.5);
+    }
+    void TearDown() override {
+        ui.Detach(t.engine().GetInput());
+        ServiceSettings::Reset();
+    }
+    TestEngine t;
+    UiInput ui;
+};
+
+TEST_F(RewardedAdsInTheGame, TheGameIsSilentWhileAVideoPlaysAndGetsThePlayersSettingsBackAfter) {
+    for (const bool playerMuted : {false, true}) {
+        SCOPED_TRACE(playerMuted ? "the player has muted the sound" : "sound on");
+        Stats::Instance().muteSFX(playerMuted);
+        Stats::Instance().muteVibro(playerMuted);
+        SoundsMan::MuteSFX(playerMuted);
+        Vibro::Mute(playerMuted);
+        int rewards = 0;
+        ASSERT_TRUE(ADs::ShowRewardedVideo([&](int) { ++rewards; }));
+        t.Frames(2);
+        EXPECT_TRUE(SoundsMan::IsMuted());
+        EXPECT_FALSE(Haptics::IsEnabled());
+        EXPECT_TRUE(Audio::IsSuspended());
+        EXPECT_FALSE(SoundsMan::Play("ring", 0.0f));
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 8.5);
+        ASSERT_TRUE(t.engine().GetInput().ClickWidget("RewardedVideo/Close"));
+        t.Frames(2);
+        EXPECT_EQ(rewards, 1);
+        EXPECT_EQ(SoundsMan::IsMuted(), playerMuted);
+        EXPECT_EQ(Haptics::IsEnabled(), !playerMuted);
+        EXPECT_FALSE(Audio::IsSuspended());
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 2.0);  // the next video loads
+    }
+}
 
 }  // namespace
