@@ -1,8 +1,6 @@
-#include <chrono>
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,12 +18,6 @@ namespace {
 using nlohmann::json;
 constexpr const char* kCached = R"({"inapp_rate_level_android": 5, "url_instargam": "https://example.com/cached"})";
 
-int CountLines(const std::string& part) {
-    int n = 0;
-    for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
-    return n;
-}
-
 class RemoteSettings : public ::testing::Test {
 protected:
     void TearDown() override { ServiceSettings::Reset(); }
@@ -41,18 +33,9 @@ protected:
         t.Restart();
         Stats::Instance();
     }
-    // Runs frames, about 500 a second, until the fetch's completion has been
-    // told; returns the longest frame in wall seconds.
+    // Runs frames until the fetch's completion has been told; returns the longest frame.
     double RunToCompletion() {
-        double longest = 0.0;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Completion() && std::chrono::steady_clock::now() < give_up) {
-            const auto start = std::chrono::steady_clock::now();
-            t.Frames(1);
-            longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return longest;
+        return t.FramesUntil([this] { return Completion() != nullptr; });
     }
     const EventRecorder::Event* Completion() const {
         for (const auto& e : EventRecorder::Reported())
@@ -96,7 +79,7 @@ TEST_P(RemoteFetch, EndsInOneCompletionWithValidValuesAndNoFrameWaits) {
     EXPECT_EQ(done->params.dump(), expected.dump());
     EXPECT_EQ(stats.IsRemoteConfigUpdated(), c.response == 200);
     EXPECT_EQ(stats.GetRemoteInt("inapp_rate_level_android", 99), c.level);
-    EXPECT_EQ(CountLines(c.logged), 1) << c.logged;
+    EXPECT_EQ(TestEngine::LogLinesWith(c.logged), 1) << c.logged;
     for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/ok") << "a redirect to plain http was followed";
     t.Restart();
     EXPECT_EQ(Stats::Instance().GetRemoteInt("inapp_rate_level_android", 99), c.level) << "the last good document is kept";
@@ -125,7 +108,7 @@ TEST_F(RemoteSettings, NoAddressCompletesInALaterFrameWithTheKeptValues) {
     t.Frames(1);
     ASSERT_NE(Completion(), nullptr);
     EXPECT_EQ(Completion()->params.dump(), R"({"from_server":false,"settings_changed":false,"response":0,"day":0})");
-    EXPECT_EQ(CountLines("RemoteSettings COMPLETED ++ !! resp 0 Updt False fromServFalse"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("RemoteSettings COMPLETED ++ !! resp 0 Updt False fromServFalse"), 1);
     EXPECT_EQ(Stats::Instance().GetRemoteStr("url_instargam", "x"), "https://example.com/cached");
     EXPECT_FALSE(Stats::Instance().IsRemoteConfigUpdated());
     t.Frames(5);
@@ -143,7 +126,7 @@ TEST_F(RemoteSettings, OnlyHttpsAddressesAreFetched) {
         ASSERT_NE(Completion(), nullptr);
         EXPECT_EQ(Completion()->params["response"], 0);
         EXPECT_EQ(Stats::Instance().GetRemoteInt("inapp_rate_level_android", 99), 5);
-        EXPECT_EQ(CountLines("fetch failed"), 1);
+        EXPECT_EQ(TestEngine::LogLinesWith("fetch failed"), 1);
     }
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -165,7 +148,7 @@ TEST_F(RemoteSettings, TheFetchedDocumentServesTheNextLaunchBeforeItsOwnFetch) {
 TEST_F(RemoteSettings, AKeptFileThatCannotBeReadLeavesTheDefaultsAndSaysSo) {
     Start("", "{broken");
     EXPECT_EQ(Stats::Instance().GetRemoteInt("inapp_rate_level_android", 99), 99);
-    EXPECT_EQ(CountLines("remote_settings.json cannot be read"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("remote_settings.json cannot be read"), 1);
 }
 
 TEST_F(RemoteSettings, AValueOfAnotherKindReadsAsTheCallersDefault) {

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 LocalDateTime At(const char* text) { return DateText::ParseDateTime(text).value(); }
 
-int CountLines(const std::string& part) {
-    int n = 0;
-    for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
-    return n;
-}
-
 class StatsTest : public ::testing::Test {
 protected:
     FakeDeviceClock device{At("2024-05-10T10:00:00"), 7'200'000};
@@ -174,7 +168,7 @@ TEST_F(StatsTest, TempVarsLiveInMemoryOnly) {
 
     // The wrong type is the caller's mistake: the default, and a line that says so.
     EXPECT_EQ(s.GetTempVarInt("f", -1), -1);
-    EXPECT_EQ(CountLines("temp var \"f\""), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("temp var \"f\""), 1);
 
     EXPECT_EQ(OnDisk().HasKey("n"), false);
     t.Restart();
@@ -212,7 +206,7 @@ TEST_F(StatsTest, AnUnreadableTimerCountsAsRunOutAndIsSaidOnce) {
     s.SetParam("timer_daily", "10.05.2024 10:00");
     EXPECT_EQ(s.GetTimer("daily"), 0.0f);
     EXPECT_FALSE(s.HasTimer("daily"));
-    EXPECT_EQ(CountLines("timer \"daily\""), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("timer \"daily\""), 1);
     EXPECT_EQ(s.GetParamStr("timer_daily", ""), "10.05.2024 10:00") << "the stored text is kept as it was";
 }
 
@@ -249,7 +243,7 @@ TEST_F(StatsTest, AnUnreadableFirstStartDayStartsTheCountAgain) {
     device.now = At("2024-06-01T09:00:00");
     EXPECT_EQ(Stats::Instance().DaysFromStart(), 0);
     EXPECT_EQ(OnDisk().GetString("first_start_day"), "2024-06-01");
-    EXPECT_EQ(CountLines("first_start_day"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("first_start_day"), 1);
 }
 
 }  // namespace

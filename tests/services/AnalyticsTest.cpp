@@ -39,12 +39,6 @@ protected:
         }
         return out;
     }
-    int LogLines(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
-        return n;
-    }
-
     FakeDeviceClock device{{1715335200.0}, 3'600'000};  // 2024-05-10 10:00, up an hour
     TestEngine t;
 };
@@ -100,13 +94,13 @@ TEST_F(AnalyticsTest, InitializeStartsTheEventServiceOnceAndAttributionEveryTime
 
 TEST_F(AnalyticsTest, TheSocialSdkStartsInALaterFrameAndRecordsAnActivationEachTime) {
     SocialSdkMan::Instance().InitSocialSdk();
-    EXPECT_EQ(LogLines("SocialSdkMan.InitSocialSdk - IsInitialized: False"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("SocialSdkMan.InitSocialSdk - IsInitialized: False"), 1);
     EXPECT_TRUE(Logged("social").empty());
     t.Frames(2);
-    EXPECT_EQ(LogLines("SocialSdkMan.OnSocialSdkInitComplete - IsLoggedIn: False"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("SocialSdkMan.OnSocialSdkInitComplete - IsLoggedIn: False"), 1);
     EXPECT_EQ(Logged("social"), (std::vector<std::string>{"initialized null", "activate_app null"}));
     SocialSdkMan::Instance().InitSocialSdk();
-    EXPECT_EQ(LogLines("SocialSdkMan.InitSocialSdk - IsInitialized: True"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("SocialSdkMan.InitSocialSdk - IsInitialized: True"), 1);
     EXPECT_EQ(Logged("social").back(), "activate_app null");
     EXPECT_EQ(Logged("social").size(), 3u);
 }
@@ -158,19 +152,6 @@ protected:
         s.analytics.flushSeconds = 0.5f;
         ServiceSettings::Set(s);
     }
-    // Frames of 1/60 s, with a little wall time each for the worker, until `done` or 5 s.
-    template <class Done>
-    double FramesUntil(Done done) {
-        double longest = 0.0;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < give_up) {
-            const auto start = std::chrono::steady_clock::now();
-            t.Frames(1);
-            longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return longest;
-    }
     // The names of the events in the batches the collector took, in order.
     std::vector<std::string> Collected(std::vector<size_t>* sizes = nullptr) const {
         std::vector<std::string> names;
@@ -188,7 +169,7 @@ protected:
 TEST_F(Collector, EventsGoInOrderInBatchesAndTheTailWithinTheFlushTime) {
     Use(4, 100, 0.0);
     for (int i = 0; i < 10; ++i) EventTracker::SendEvent("e" + std::to_string(i));
-    FramesUntil([&] { return Collected().size() == 10; });
+    t.FramesUntil([&] { return Collected().size() == 10; });
     std::vector<size_t> sizes;
     EXPECT_EQ(Collected(&sizes), (std::vector<std::string>{"e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"}));
     EXPECT_EQ(sizes, (std::vector<size_t>{4, 4, 2}));
@@ -200,10 +181,10 @@ TEST_F(Collector, AFullQueueDropsNewEventsAndNoFrameWaitsForASlowCollector) {
     for (int i = 0; i < 3; ++i) EventTracker::SendEvent("kept" + std::to_string(i));
     t.Frames(1);  // the first batch goes; it takes the collector 0.3 s
     for (int i = 0; i < 5; ++i) EventTracker::SendEvent("late" + std::to_string(i));
-    const double longest = FramesUntil([&] { return Collected().size() >= 5; });
+    const double longest = t.FramesUntil([&] { return Collected().size() >= 5; });
     EXPECT_LT(longest, 0.1) << "a frame waited for the collector";
     EXPECT_EQ(Collected(), (std::vector<std::string>{"kept0", "kept1", "kept2", "late0", "late1"}));
-    EXPECT_EQ(LogLines("the queue is full"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("the queue is full"), 1);
 }
 
 TEST_F(Collector, ABatchTheCollectorRefusesIsNotSentAgain) {
@@ -211,10 +192,10 @@ TEST_F(Collector, ABatchTheCollectorRefusesIsNotSentAgain) {
     server.Route("/events", {503, ""});
     EventTracker::SendEvent("a");
     EventTracker::SendEvent("b");
-    FramesUntil([&] { return server.Requests().size() == 2; });
+    t.FramesUntil([&] { return server.Requests().size() == 2; });
     t.Frames(30);
     EXPECT_EQ(server.Requests().size(), 2u);
-    EXPECT_EQ(LogLines("a batch was not taken (status 503)"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("a batch was not taken (status 503)"), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "GameSetup.h"
 #include "data/Stats.h"
@@ -77,4 +79,23 @@ void TestEngine::Frames(int count, float dt) {
 
 void TestEngine::RunUntil(double seconds, float dt) {
     while (m_engine->GetClock().TimePrecise() + dt * 0.5 < seconds) m_engine->Frame(dt, dt);
+}
+
+double TestEngine::FramesUntil(const std::function<bool()>& done, double giveUpSeconds) {
+    using Wall = std::chrono::steady_clock;
+    double longest = 0.0;
+    const auto giveUp = Wall::now() + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(giveUpSeconds));
+    while (!done() && Wall::now() < giveUp) {
+        const auto start = Wall::now();
+        Frames(1);
+        longest = std::max(longest, std::chrono::duration<double>(Wall::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return longest;
+}
+
+int TestEngine::LogLinesWith(const std::string& part) {
+    int n = 0;
+    for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
+    return n;
 }
