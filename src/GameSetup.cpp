@@ -11,6 +11,7 @@
 #include "hero/HeroTypes.h"
 #include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
@@ -18,6 +19,9 @@
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
 #include "services/ServicesTypes.h"
+#include "ui/UIProc.h"
+#include "ui/UiTypes.h"
+#include "ui/Window.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
@@ -26,6 +30,7 @@ void GameSetup::RegisterTypes() {
     RegisterGameTypes();
     RegisterLevelTypes();
     RegisterHeroTypes();
+    RegisterUiTypes();
 }
 
 namespace {
@@ -72,6 +77,14 @@ nlohmann::ordered_json HapticsReport() {
 
 }  // namespace
 
+std::string GameSetup::PrepareRun() {
+    const EngineConfig& config = Engine::Get().Config();
+    if (config.startLevel < 0) return {};
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return "--level: the scene has no level manager";
+    return lm->StartAt(config.startLevel, config.startStage);
+}
+
 void GameSetup::AddReportFields(Report& report) {
     report.Add("level", [] { return nlohmann::ordered_json(Stats::Instance().level()); });
     report.Add("level_index", [] { return nlohmann::ordered_json(Stats::Instance().levelIndex()); });
@@ -95,6 +108,12 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("multiplier", [] {
         FinishBoxAction* box = FinishBoxAction::m_BoxWithPlayer.Get();
         return nlohmann::ordered_json(box ? box->Multiplier() : 1);
+    });
+    report.Add("windows", [] {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        if (UIProc* ui = UIProc::Instance())
+            for (Window* w : ui->VisibleWindows()) names.push_back(w->GetNode()->Name());
+        return names;
     });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);

@@ -1,10 +1,14 @@
 #pragma once
+#include <string>
+
 #include "platform/app/App.h"
 
-// Everything the game adds to the engine: its component types and its report fields.
+// Everything the game adds to the engine: its component types, its report
+// fields and the start the command line chooses (--level, --stage).
 class GameSetup {
 public:
     static void RegisterTypes();
     static void AddReportFields(Report& report);
-    static GameHooks Hooks() { return {&RegisterTypes, &AddReportFields}; }
+    static std::string PrepareRun();
+    static GameHooks Hooks() { return {&RegisterTypes, &AddReportFields, &PrepareRun}; }
 };

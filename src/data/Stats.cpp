@@ -88,10 +88,18 @@ int Stats::DaysFromStart() const {
 
 int Stats::coins() const { return Store().GetInt("num_coins", 100); }
 void Stats::coins(int v) { Write("num_coins", v); }
-int Stats::level() const { return Store().GetInt("curr_level", 1); }
-void Stats::level(int v) { Write("curr_level", v); }
-int Stats::levelIndex() const { return Store().GetInt("level_Index", 0); }
-void Stats::levelIndex(int v) { Write("level_Index", v); }
+int Stats::level() const { return _heldProgress ? _heldProgress->level : Store().GetInt("curr_level", 1); }
+void Stats::level(int v) {
+    if (_heldProgress) _heldProgress->level = v;
+    else Write("curr_level", v);
+}
+int Stats::levelIndex() const { return _heldProgress ? _heldProgress->levelIndex : Store().GetInt("level_Index", 0); }
+void Stats::levelIndex(int v) {
+    if (_heldProgress) _heldProgress->levelIndex = v;
+    else Write("level_Index", v);
+}
+
+void Stats::HoldProgress(int level, int levelIndex) { _heldProgress = HeldProgress{level, levelIndex}; }
 int Stats::stage() const { return Store().GetInt("curr_stage", 1); }
 void Stats::stage(int v) { Write("curr_stage", v); }
 int Stats::bestScores() const { return Store().GetInt("best_scores", 0); }

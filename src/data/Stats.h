@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -47,6 +48,12 @@ public:
     void gems(int v) { _gems = v; }
     int rings() const { return _rings; }
     void rings(int v) { _rings = v; }
+
+    // From now on the level and its stage row index live in memory only,
+    // starting from these: a run started at a chosen level (--level) leaves
+    // the saved progress as it was.
+    void HoldProgress(int level, int levelIndex);
+    bool IsProgressHeld() const { return _heldProgress.has_value(); }
 
     bool SpendCoins(int need);
 
@@ -98,6 +105,11 @@ private:
     int _scores = 0;
     int _gems = 0;
     int _rings = 0;
+    struct HeldProgress {
+        int level;
+        int levelIndex;
+    };
+    std::optional<HeldProgress> _heldProgress;
     // Timers whose stored text could not be read, said once each.
     mutable std::set<std::string> _unreadableTimers;
     int _remoteListener = 0;

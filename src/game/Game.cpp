@@ -33,14 +33,17 @@ Game::~Game() {
 void Game::OnStart() {
     Clock& clock = Engine::Get().GetClock();
     clock.SetTargetFrameRate(clock.IsEditor() ? 10000 : 60);
-    // The listeners outlive a scene reload; they do nothing once this game is gone.
-    Ref<Game> self(this);
-    ADs::AddShownListener([self](bool rewarded) {
-        if (self) self->AdShown(rewarded);
-    });
-    ADs::AddHiddenListener([self](bool rewarded) {
-        if (self) self->AdHidden(rewarded);
-    });
+    // The facade's listeners live as long as the application: added once,
+    // they reach whichever game the scene holds now (a reload makes a new one).
+    if (!_adListenersAdded) {
+        _adListenersAdded = true;
+        ADs::AddShownListener([](bool rewarded) {
+            if (Game* game = Instance()) game->AdShown(rewarded);
+        });
+        ADs::AddHiddenListener([](bool rewarded) {
+            if (Game* game = Instance()) game->AdHidden(rewarded);
+        });
+    }
     Restart();
 }
 

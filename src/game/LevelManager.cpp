@@ -35,13 +35,37 @@ LevelManager::~LevelManager() {
 
 void LevelManager::OnStart() {
     DisableAllLevels();
-    m_SubLevelIndex = 0;
+    m_SubLevelIndex = m_startStage >= 0 ? m_startStage : 0;
+    m_startStage = -1;
     LoadLevel();
 }
 
+int LevelManager::StageCount(int level) const {
+    return (level - 1 >= 0 && level - 1 < static_cast<int>(m_subLevels.size())) ? m_subLevels[level - 1].amount : 3;
+}
+
+std::string LevelManager::StartAt(int level, int stage) {
+    const int amount = StageCount(level);
+    if (level < 1) return "--level " + std::to_string(level) + " is out of range: levels count from 1";
+    if (stage < 0 || stage >= amount)
+        return "--stage " + std::to_string(stage) + " is out of range: level " + std::to_string(level) + " has stages 0 to " +
+               std::to_string(amount - 1);
+    // The stage row index of the level's first stage, reached as playing up to it would.
+    const int count = static_cast<int>(m_levels.size());
+    int index = 0;
+    for (int l = 1; l < level; ++l) {
+        const int n = StageCount(l);
+        for (int s = 0; s < n; ++s)
+            if (index + s >= count) index = 2;
+        index += n;
+    }
+    Stats::Instance().HoldProgress(level, index);
+    m_startStage = stage;
+    return {};
+}
+
 void LevelManager::LoadLevel() {
-    const int level = Stats::Instance().level();
-    m_SubLevelsAmount = (level - 1 >= 0 && level - 1 < static_cast<int>(m_subLevels.size())) ? m_subLevels[level - 1].amount : 3;
+    m_SubLevelsAmount = StageCount(Stats::Instance().level());
     if (Game* game = Game::Instance(); game && game->m_ui)
         if (RunHud* hud = game->m_ui->GameHud()) hud->ProgressReset(m_SubLevelsAmount, m_SubLevelIndex);
     m_levelIndex = Stats::Instance().levelIndex();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/SubLevels.h"
@@ -29,6 +30,12 @@ public:
     int SubLevelInd() const { return m_SubLevelIndex; }
 
     void LoadLevel();
+    // Stages of a level (1-based): the table's entry, else 3.
+    int StageCount(int level) const;
+    // Starts the first run at this stage of this level, with the level held in
+    // memory so the saved progress stays (the command line's --level and
+    // --stage). Empty, or what is out of range.
+    std::string StartAt(int level, int stage);
     void NextSubLevel();
     void ResetLevelProgress() { m_SubLevelIndex = 0; }
     bool CanCountie() const { return m_SubLevelIndex != 0; }
@@ -43,5 +50,6 @@ public:
     static void RegisterType();
 
 private:
+    int m_startStage = -1;  // the stage the first run starts at, when chosen
     static inline LevelManager* _instance = nullptr;
 };

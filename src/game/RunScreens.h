@@ -2,6 +2,9 @@
 
 class RunHud;
 
+// The end-of-run windows, as the flow closes them.
+enum class RunWindow { GameOver, RingCounter, Win };
+
 // The windows of a run as the game and the hero open them (the UI layer implements it).
 class RunScreens {
 public:
@@ -11,4 +14,11 @@ public:
     virtual void ShowRingCounter(int ringScore, int ringAmount, float duration) = 0;
     virtual void ShowWin(int level, float delay) = 0;
     virtual RunHud* GameHud() = 0;  // none while the HUD is missing
+
+    // What the run's flow (RunFlow) does to the windows: closes one, or ends
+    // its continue offer (a video started, or the player declined it).
+    virtual void HideWindow(RunWindow) {}
+    virtual void EndContinueOffer(RunWindow) {}
+    // A rewarded video was asked for and none was ready: the window stays as it is.
+    virtual void NoVideo() {}
 };

@@ -2,6 +2,8 @@
 
 #include "data/TimerCall.h"
 #include "platform/app/DebugLog.h"
+#include "platform/input/TouchSurface.h"
+#include "platform/scene/TypeBuilder.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -75,5 +77,66 @@ TEST_F(TimerCallTest, CallsEndWithTheirTimerCall) {
     t.Frames(60);
     EXPECT_EQ(calls, 0);
 }
+
+// Defers a call with no delay from one moment of the frame and notes the
+// frames it was asked in and ran in.
+class Deferrer : public Component {
+public:
+    enum class From { Start, PhysicsStep, Input };
+    From from = From::Start;
+    long askedIn = -1, ranIn = -1;
+
+    void Ask() {
+        askedIn = Engine::Get().GetClock().FrameCount();
+        TimerCall::RunLater([this] { ranIn = Engine::Get().GetClock().FrameCount(); }, 0.0f);
+    }
+    void OnStart() override {
+        if (from == From::Start) Ask();
+    }
+    void OnFixedUpdate() override {
+        if (from == From::PhysicsStep && askedIn < 0) Ask();
+    }
+    void Touched(bool pressed) {
+        if (pressed && from == From::Input) Ask();
+    }
+};
+
+struct DeferCase {
+    const char* name;
+    Deferrer::From from;
+};
+void PrintTo(const DeferCase& c, std::ostream* os) { *os << c.name; }
+
+class NoDelayFromAnyMoment : public ::testing::TestWithParam<DeferCase> {};
+
+TEST_P(NoDelayFromAnyMoment, RunsOnALaterFrame) {
+    TestEngine t{false};
+    TypeRegistry::Instance().Register<Deferrer>("TestDeferrer").Method("Touched", &Deferrer::Touched);
+    t.scene().CreateNode("TimerCall")->AddComponent<TimerCall>();
+    Node* n = t.scene().CreateNode("deferrer");
+    auto* d = n->AddComponent<Deferrer>();
+    d->from = GetParam().from;
+    auto* surface = n->AddComponent<TouchSurface>();
+    surface->m_onTouch.target = Ref<Component>(d);
+    surface->m_onTouch.method = TypeRegistry::Instance().Of<Deferrer>().FindMethod("Touched");
+    t.Frames(2);
+    t.engine().SetInputPump([&] {
+        if (t.engine().GetClock().FrameCount() == 3) t.engine().GetInput().Press({Input::Source::Script, 0});
+    });
+    t.Frames(6, 1.0f / 30.0f);  // two physics steps a frame
+    ASSERT_GE(d->askedIn, 1);
+    EXPECT_EQ(d->ranIn, d->askedIn + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimerCall, NoDelayFromAnyMoment,
+                         ::testing::Values(DeferCase{"start", Deferrer::From::Start},
+                                           DeferCase{"physics step", Deferrer::From::PhysicsStep},
+                                           DeferCase{"input", Deferrer::From::Input}),
+                         [](const auto& p) {
+                             std::string s = p.param.name;
+                             for (char& ch : s)
+                                 if (ch == ' ') ch = '_';
+                             return s;
+                         });
 
 }  // namespace

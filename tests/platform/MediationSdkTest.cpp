@@ -116,7 +116,12 @@ TEST_F(MediationSdkTest, APlayingVideoTakesTheScreenTheInputAndTheSoundUntilItIs
     EXPECT_TRUE(Audio::IsSuspended());
     EXPECT_EQ(Audio::Recorder()->OutputGain(), 0.0f);
 
-    // Nothing gets through to the game: a press, a tap on its button, a scripted click.
+    // Nothing gets through to the game: a press, a tap on its button, a scripted click, the back key.
+    int backs = 0;
+    input.SetBackHandler([&] { return ++backs > 0; });
+    input.SetBackFallback([&] { ++backs; });
+    input.Back();
+    EXPECT_EQ(backs, 0);
     input.Release({Input::Source::Script, 0});
     input.Press({Input::Source::Script, 0});
     input.Release({Input::Source::Script, 0});

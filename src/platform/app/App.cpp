@@ -13,6 +13,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/PageOpener.h"
 #include "platform/app/Report.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/Audio.h"
@@ -86,7 +87,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         }
         const std::string bad = script.Parse(text, cl.inputFile == "-" ? "<stdin>" : cl.inputFile);
         if (!bad.empty()) {
-            std::fprintf(stderr, "updraft: %s\n", bad.c_str());
+            std::fprintf(stderr, "updraft: %s\n%s", bad.c_str(), CommandLine::Usage());
             return 2;
         }
     }
@@ -107,6 +108,8 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     config.fixedStep = config.settings.value("fixedStep", 0.02f);
     config.maxStepsPerFrame = config.settings.value("maxStepsPerFrame", 8);
     config.devBuild = cl.dev;
+    config.startLevel = cl.startLevel;
+    config.startStage = cl.startStage;
     config.seed = cl.seed ? *cl.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     std::error_code ec;
@@ -124,6 +127,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         windowed = window.Open(cl, why);
         if (!windowed) std::fprintf(stderr, "updraft: no display (%s); running headless\n", why.c_str());
     }
+    PageOpener::UseSystem(windowed);
     if (windowed) {
         auto device = std::make_unique<OpenAlSoundBackend>();
         std::string why;
@@ -159,6 +163,13 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     } catch (const DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 3;
+    }
+    if (hooks.prepareRun) {
+        const std::string bad = hooks.prepareRun();
+        if (!bad.empty()) {
+            std::fprintf(stderr, "updraft: %s\n%s", bad.c_str(), CommandLine::Usage());
+            return 2;
+        }
     }
     UiLayout::Apply(Screen::Size());
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 class Report;
 
@@ -7,6 +8,9 @@ class Report;
 struct GameHooks {
     std::function<void()> registerTypes;
     std::function<void(Report&)> addReportFields;
+    // After the scene has loaded, before its first frame: what is wrong with
+    // the start the command line asks for (exit status 2), or empty.
+    std::function<std::string()> prepareRun;
 };
 
 // Runs the game from its command line and returns the exit status:

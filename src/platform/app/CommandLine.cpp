@@ -7,18 +7,21 @@
 const char* CommandLine::Usage() {
     return "usage: updraft [--headless] [--dt S] [--seconds S | --frames N] [--input FILE|-]\n"
            "               [--data-dir DIR] [--scene FILE] [--assets DIR] [--seed N] [--report FILE|-]\n"
+           "               [--level N --stage S]\n"
            "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--dev]\n"
            "               [--version] [--help]\n"
            "  --headless        no window, no OpenGL, no sound device; frames of --dt as fast as possible\n"
            "  --dt S            frame time in seconds (default 1/60; in a window it replaces the measured time)\n"
            "  --seconds S       stop after S seconds of game time (headless default: 30)\n"
            "  --frames N        stop after N frames\n"
-           "  --input FILE|-    script of player actions: '<time> press', '<time> release', '<time> click <path>'\n"
+           "  --input FILE|-    script of player actions: '<time> press', '<time> release', '<time> back',\n"
+           "                    '<time> click <widget path>' (a UI button by its scene path)\n"
            "  --data-dir DIR    where the save file and logs live (default: the per-user data folder)\n"
            "  --scene FILE      scene file to play (default: assets/scenes/main.json)\n"
            "  --assets DIR      the assets folder (default: the game's own)\n"
            "  --seed N          seed of every random draw\n"
            "  --report FILE|-   write a JSON report of the run at exit\n"
+           "  --level N --stage S  start at stage S (from 0) of level N (from 1); the saved progress stays\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
            "  --dev             development build: developer menu, rewarded videos always available,\n"
            "                    the key A showers crystals at the finish box\n";
@@ -82,6 +85,12 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(v) || !ParseLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels, 64 to 16384";
             (a == "--width" ? width : height) = static_cast<int>(n);
             sizeGiven = true;
+        } else if (a == "--level" || a == "--stage") {
+            long n;
+            const bool isLevel = a == "--level";
+            if (!value(v) || !ParseLong(v, n) || n < (isLevel ? 1 : 0) || n > 1000000)
+                return isLevel ? "--level needs a level number from 1" : "--stage needs a stage number from 0";
+            (isLevel ? startLevel : startStage) = static_cast<int>(n);
         } else if (a == "--input") {
             if (!value(inputFile)) return "--input needs a file name or -";
         } else if (a == "--data-dir") {
@@ -99,6 +108,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     if (seconds && frames) return "give --seconds or --frames, not both";
+    if ((startLevel < 0) != (startStage < 0)) return "give --level and --stage together";
     if (reportFile == "-" && inputFile == "-") return "standard input and output cannot both be used for the script and the report";
     return {};
 }

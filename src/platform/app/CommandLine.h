@@ -18,6 +18,9 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::string reportFile;  // "-" for standard output
     std::string screenshotFile;
+    // --level N --stage S: where the run starts (level from 1, stage from 0), or -1.
+    int startLevel = -1;
+    int startStage = -1;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
     m_templates.SetAssetsDir(m_config.assetsDir);
     Random::Seed(m_config.seed);
     m_prefs.Load();
+    m_input.SetBackFallback([this] { RequestQuit(); });
 }
 
 Engine::~Engine() {

@@ -20,6 +20,8 @@ struct EngineConfig {
     float fixedStep = 0.02f;
     int maxStepsPerFrame = 8;
     bool devBuild = false;
+    int startLevel = -1;  // where the run starts, from the command line; -1: the saved progress
+    int startStage = -1;
     uint32_t seed = 1;
     nlohmann::json settings = nlohmann::json::object();  // the project settings file
 };

@@ -22,20 +22,22 @@ std::string InputScript::Parse(const std::string& text, const std::string& name)
         char* end = nullptr;
         const double t = std::strtod(timeText.c_str(), &end);
         if (*end != '\0' || !std::isfinite(t) || t < 0.0) return where() + "expected a game time in seconds, found \"" + timeText + "\"";
-        if (!(words >> verb)) return where() + "expected press, release or click after the time";
+        if (!(words >> verb)) return where() + "expected press, release, back or click after the time";
         Action a;
         a.time = t;
         if (verb == "press") {
             a.kind = Action::Press;
         } else if (verb == "release") {
             a.kind = Action::Release;
+        } else if (verb == "back") {
+            a.kind = Action::Back;
         } else if (verb == "click") {
             a.kind = Action::Click;
             std::getline(words >> std::ws, a.path);
             while (!a.path.empty() && std::isspace(static_cast<unsigned char>(a.path.back()))) a.path.pop_back();
             if (a.path.empty()) return where() + "click needs a widget path";
         } else {
-            return where() + "unknown action \"" + verb + "\" (press, release or click)";
+            return where() + "unknown action \"" + verb + "\" (press, release, back or click)";
         }
         std::string extra;
         if (a.kind != Action::Click && (words >> extra)) return where() + "unexpected \"" + extra + "\"";
@@ -52,6 +54,7 @@ void InputScript::Apply(double now, Input& input) {
         switch (a.kind) {
             case Action::Press: input.Press(script); break;
             case Action::Release: input.Release(script); break;
+            case Action::Back: input.Back(); break;
             case Action::Click: input.ClickWidget(a.path); break;
         }
     }

@@ -5,13 +5,13 @@
 class Input;
 
 // A script of player actions, one per line ('#' starts a comment):
-//   <game time> press | release | click <widget path>
+//   <game time> press | release | back | click <widget path>
 // An action applies at the first frame at or after its time.
 class InputScript {
 public:
     struct Action {
         double time = 0.0;
-        enum Kind { Press, Release, Click } kind = Press;
+        enum Kind { Press, Release, Back, Click } kind = Press;
         std::string path;
     };
 

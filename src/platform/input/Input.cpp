@@ -79,6 +79,14 @@ void Input::NotifySurfaces(bool pressed) {
         if (std::find(m_surfaces.begin(), m_surfaces.end(), s) != m_surfaces.end()) s->Touch(pressed);
 }
 
+void Input::Back() {
+    if (Modal()) return;  // a video over the game holds every key
+    // Copied: the handler may replace itself (a window switch, a scene reload).
+    const BackHandler handler = m_back;
+    if (handler && handler()) return;
+    if (m_backFallback) m_backFallback();
+}
+
 void Input::KeyDown(const std::string& name) { m_keysDown.push_back(name); }
 
 bool Input::GetKeyDown(const std::string& name) const {

@@ -49,6 +49,15 @@ public:
     void AddSurface(TouchSurface* s);
     void RemoveSurface(TouchSurface* s);
 
+    // The back key (Escape, a phone's back button, a script's "back"): the
+    // handler backs out of what is open and answers whether it took the key;
+    // when nothing takes it, the fallback runs (the engine quits). Nothing
+    // runs while a modal view is up.
+    using BackHandler = std::function<bool()>;
+    void SetBackHandler(BackHandler handler) { m_back = std::move(handler); }
+    void SetBackFallback(std::function<void()> fallback) { m_backFallback = std::move(fallback); }
+    void Back();
+
     // Keys that went down this frame, by SDL key name ("A", "Space", ...).
     void KeyDown(const std::string& name);
     bool GetKeyDown(const std::string& name) const;
@@ -63,4 +72,6 @@ private:
     HitTest m_hitTest;
     PathClick m_pathClick;
     Ref<Node> m_modal;
+    BackHandler m_back;
+    std::function<void()> m_backFallback;
 };

@@ -62,11 +62,40 @@ void UiRenderer::AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const 
     m_batches.back().count += 6;
 }
 
-void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures) {
+void UiRenderer::AddSliced(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                           const glm::vec2& uvMax, const Image& img, const glm::vec4& top, const glm::vec4& bottom,
+                           GLuint texture) {
+    const Sprite& s = img.m_sprite;
+    const glm::vec2 tex(static_cast<float>(s.texture->width), static_cast<float>(s.texture->height));
+    // Border: left, bottom, right, top, in sprite pixels; shrunk together when the rect is smaller.
+    glm::vec4 b = glm::max(img.m_border, glm::vec4(0.0f)) * img.m_borderScale;
+    const glm::vec2 size = max - min;
+    const float kx = b.x + b.z > size.x && b.x + b.z > 0.0f ? size.x / (b.x + b.z) : 1.0f;
+    const float ky = b.y + b.w > size.y && b.y + b.w > 0.0f ? size.y / (b.y + b.w) : 1.0f;
+    b *= glm::vec4(kx, ky, kx, ky);
+    const glm::vec4 uvBorder = glm::max(img.m_border, glm::vec4(0.0f)) / glm::vec4(tex.x, tex.y, tex.x, tex.y);
+    const float xs[4] = {min.x, min.x + b.x, max.x - b.z, max.x};
+    const float us[4] = {uvMin.x, uvMin.x + uvBorder.x, uvMax.x - uvBorder.z, uvMax.x};
+    // Rows from the bottom up; v runs down from the picture's top.
+    const float ys[4] = {min.y, min.y + b.y, max.y - b.w, max.y};
+    const float vs[4] = {uvMax.y, uvMax.y - uvBorder.y, uvMin.y + uvBorder.w, uvMin.y};
+    auto colorAt = [&](float y) { return size.y > 0.0f ? glm::mix(bottom, top, (y - min.y) / size.y) : top; };
+    for (int row = 0; row < 3; ++row) {
+        if (ys[row + 1] - ys[row] <= 0.0f) continue;
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0.0f) continue;
+            AddQuad(toScreen, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row + 1]}, {us[col + 1], vs[row]},
+                    colorAt(ys[row + 1]), colorAt(ys[row]), texture, 0);
+        }
+    }
+}
+
+void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, float parentTint) {
     if (!node.ActiveInHierarchy()) return;
+    // A control's look (pressed, not interactable) tints everything drawn under it.
+    const UiControl* control = node.GetComponent<UiControl>();
+    const float tint = parentTint * (control ? control->Tint() : 1.0f);
     if (UiRect* rect = node.GetComponent<UiRect>()) {
-        const UiControl* control = node.GetComponent<UiControl>();
-        const float tint = control ? control->Tint() : 1.0f;
         const Canvas* canvas = rect->FindCanvas();
         const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
         // Own space -> canvas units -> screen pixels (y down).
@@ -87,15 +116,19 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                     uvMin = {s.rect.x / tw, 1.0f - (s.rect.y + s.rect.w) / th};
                     uvMax = {(s.rect.x + s.rect.z) / tw, 1.0f - s.rect.y / th};
                 }
-                glm::vec2 max = local.max;
-                const float fill = std::min(img->m_fillAmount, 1.0f);
-                max.x = local.min.x + (local.max.x - local.min.x) * fill;
-                uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
                 const GLuint tex = s.IsSet() ? textures.Get(s.texture) : textures.White();
                 const Material* mat = img->m_material.get();
                 const bool background = mat && mat->shader == "background";
                 const glm::vec4 top = background ? color * mat->GetColor("_Color1") : color;
                 const glm::vec4 bottom = background ? color * mat->GetColor("_Color0") : color;
+                if (img->m_type == Image::Type::Sliced && s.IsSet()) {
+                    AddSliced(toScreen, local.min, local.max, uvMin, uvMax, *img, top, bottom, tex);
+                    continue;
+                }
+                glm::vec2 max = local.max;
+                const float fill = std::min(img->m_fillAmount, 1.0f);
+                max.x = local.min.x + (local.max.x - local.min.x) * fill;
+                uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
                 AddQuad(toScreen, local.min, max, uvMin, uvMax, top, bottom, tex, 0);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
                 if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
@@ -120,7 +153,7 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
             }
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures);
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures, tint);
 }
 
 void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas::RenderMode mode, const Camera* camera) {
@@ -157,7 +190,7 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas:
     for (const Canvas* c : m_canvases) {
         const size_t firstBatch = m_batches.size();
         m_batchFloor = firstBatch;
-        DrawNode(*c->GetNode(), screen, textures);
+        DrawNode(*c->GetNode(), screen, textures, 1.0f);
         m_canvasRanges.push_back({c, firstBatch});
     }
     m_canvasRanges.push_back({nullptr, m_batches.size()});

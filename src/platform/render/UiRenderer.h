@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 
 class Camera;
+class Image;
 class GlTextureCache;
 class Node;
 
@@ -17,7 +18,7 @@ class Node;
 // order (parents under children), canvases by sort order. Camera canvases lie
 // at their plane distance and hide behind nearer geometry. An image whose
 // material has the shader "background" runs from "_Color0" at its bottom to
-// "_Color1" at its top.
+// "_Color1" at its top. A sliced image keeps its border at its size.
 class UiRenderer {
 public:
     UiRenderer() = default;
@@ -42,10 +43,14 @@ private:
         GLint first;
         GLsizei count;
     };
-    void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures);
+    void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, float parentTint);
     // A rectangle of a widget's own space (y up), drawn through `toScreen`.
     void AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
                  const glm::vec2& uvMax, const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode);
+
+    // A sliced picture: corners and edges keep their size, the middle stretches.
+    void AddSliced(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                   const glm::vec2& uvMax, const Image& img, const glm::vec4& top, const glm::vec4& bottom, GLuint texture);
 
     GlProgram m_program;
     GLint m_screenLoc = -1, m_textureLoc = -1, m_modeLoc = -1, m_depthLoc = -1;

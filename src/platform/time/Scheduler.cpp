@@ -84,7 +84,7 @@ void Scheduler::Start(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    m_routines.push_back({owner.Life(), h, m_pass});
+    m_routines.push_back({owner.Life(), h, FrameIndex()});
 }
 
 void Scheduler::StopRoutines(const Component& owner) {
@@ -95,8 +95,12 @@ void Scheduler::StopRoutines(const Component& owner) {
         }
 }
 
-bool Scheduler::Ready(const RoutineWait& w, long startedPass) const {
-    if (startedPass >= m_pass) return false;  // never in the pass that made the wait
+long Scheduler::FrameIndex() const { return m_clock.FrameCount(); }
+
+bool Scheduler::Ready(const RoutineWait& w, long startedFrame) const {
+    // Never in the frame that made the wait, wherever in the frame it was made
+    // (a physics step, a start, the input): a wait of 0 is a later frame.
+    if (startedFrame >= m_clock.FrameCount()) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::NextFrame: return true;
@@ -107,7 +111,6 @@ bool Scheduler::Ready(const RoutineWait& w, long startedPass) const {
 }
 
 void Scheduler::RunDue() {
-    ++m_pass;
     const double now = m_clock.TimePrecise();
     const unsigned long lastSeq = m_nextSeq;
     // Take due calls one at a time from the front: a call may schedule or cancel others.
@@ -145,7 +148,7 @@ void Scheduler::RunDue() {
             continue;
         }
         const RoutineWait& w = r.handle.promise().wait;
-        if (!Ready(w, w.kind == RoutineWait::Kind::None ? r.startedPass : w.frame)) continue;
+        if (!Ready(w, w.kind == RoutineWait::Kind::None ? r.startedFrame : w.frame)) continue;
         Routine::Handle h = r.handle;
         h.resume();  // may start more routines: `r` is not used after this
         if (h.done()) {
@@ -160,7 +163,7 @@ void Scheduler::RunDue() {
 
 static void SetWait(Routine::Handle h, RoutineWait::Kind kind, double until) {
     Scheduler* s = Scheduler::Current();
-    h.promise().wait = {kind, until, s ? s->PassIndex() : 0};
+    h.promise().wait = {kind, until, s ? s->FrameIndex() : 0};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, RoutineWait::Kind::NextFrame, 0.0); }

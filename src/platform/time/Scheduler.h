@@ -39,7 +39,8 @@ public:
     // The scheduler of the running engine, for the routine awaitables.
     static Scheduler* Current();
     const Clock& GetClock() const { return m_clock; }
-    long PassIndex() const { return m_pass; }
+    // The frame a routine's wait begins in; it is never over in that frame.
+    long FrameIndex() const;
 
 private:
     struct Call {
@@ -52,14 +53,13 @@ private:
     struct RoutineEntry {
         std::shared_ptr<ObjectLife> owner;
         Routine::Handle handle;
-        long startedPass = 0;
+        long startedFrame = 0;
     };
     void Insert(Call call);
-    bool Ready(const RoutineWait& w, long startedPass) const;
+    bool Ready(const RoutineWait& w, long startedFrame) const;
 
     const Clock& m_clock;
     std::vector<Call> m_calls;  // sorted by due time, then order of scheduling
     std::vector<RoutineEntry> m_routines;
     unsigned long m_nextSeq = 0;
-    long m_pass = 0;
 };

@@ -76,7 +76,8 @@ void WindowEvents::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             input.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
             if (e.key.keysym.sym == SDLK_SPACE) input.Press({Input::Source::Key, SDLK_SPACE});
-            if (e.key.keysym.sym == SDLK_ESCAPE) m_engine.RequestQuit();
+            // A phone's back button comes as AC Back; both back out of what is open.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.Back();
             if (e.key.keysym.sym == SDLK_F11 && m_hooks.toggleFullscreen) m_hooks.toggleFullscreen();
             break;
         case SDL_KEYUP:

@@ -11,7 +11,8 @@ class UiInput;
 // touch finger and the Space key press and release through the input (a
 // touch's synthetic mouse events are not counted again), key names, the
 // app going to the background or losing focus (pause) and coming back
-// (resume), closing the window or Escape (quit), F11 (fullscreen).
+// (resume), closing the window (quit), Escape or a phone's back button (the
+// input's back key: backs out of what is open, else quits), F11 (fullscreen).
 class WindowEvents {
 public:
     struct Hooks {

@@ -94,7 +94,22 @@ TEST_F(EventsFixture, OtherButtonsAndKeyRepeatsDoNotPress) {
     EXPECT_FALSE(t.engine().GetInput().GetKeyDown("Space"));
 }
 
-TEST_F(EventsFixture, EscapeQuits) {
+TEST_F(EventsFixture, EscapeAndThePhonesBackButtonBackOutAndQuitWhenNothingTakesThem) {
+    int backs = 0;
+    bool take = true;
+    t.engine().GetInput().SetBackHandler([&] {
+        ++backs;
+        return take;
+    });
+    Send({Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_AC_BACK)});
+    EXPECT_EQ(backs, 2);
+    EXPECT_FALSE(t.engine().QuitRequested()) << "an open window took them";
+    take = false;
+    Send({Key(SDL_KEYDOWN, SDLK_AC_BACK)});
+    EXPECT_TRUE(t.engine().QuitRequested());
+}
+
+TEST_F(EventsFixture, EscapeQuitsWithoutABackHandler) {
     Send({Key(SDL_KEYDOWN, SDLK_ESCAPE)});
     EXPECT_TRUE(t.engine().QuitRequested());
 }

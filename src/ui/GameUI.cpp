@@ -1,0 +1,134 @@
+#include "ui/GameUI.h"
+
+#include <memory>
+
+#include "data/Stats.h"
+#include "effects/EffectProc.h"
+#include "effects/FxScaleTo.h"
+#include "game/LevelManager.h"
+#include "game/RingCounter.h"
+#include "game/StageFinish.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/ProgressBar.h"
+#include "ui/UiCheckPoint.h"
+
+namespace {
+
+void SetText(const Ref<TextLabel>& label, const std::string& text) {
+    if (TextLabel* l = label.Get()) l->text(text);
+}
+
+void SetActive(const Ref<Node>& node, bool active) {
+    if (Node* n = node.Get()) n->SetActive(active);
+}
+
+bool OnLastStage() {
+    LevelManager* lm = LevelManager::Instance();
+    Node* finish = lm ? lm->GetFinishPoint() : nullptr;
+    const StageFinish* state = finish ? finish->GetComponent<StageFinish>() : nullptr;
+    return state && state->lastSubLevel();
+}
+
+}  // namespace
+
+void GameUI::OnStart() {
+    const Stats& stats = Stats::Instance();
+    UpdateUI(stats.scores(), stats.gems(), stats.rings());
+    SwithIcon();
+}
+
+void GameUI::UpdateUI(int scores, int gems, int rings) {
+    const Stats& stats = Stats::Instance();
+    SetText(m_txtScore, std::to_string(scores));
+    SetText(m_gemCount, std::to_string(gems));
+    RingText(rings);
+    SetText(m_txtCurrentLevel, std::to_string(stats.level()));
+    SetText(m_txtNextLevel, std::to_string(stats.level() + 1));
+}
+
+void GameUI::Score(int scores) { SetText(m_txtScore, std::to_string(scores)); }
+
+void GameUI::Gems(int scores) {
+    SetText(m_gemCount, std::to_string(scores));
+    Pulse(m_gemIcon.Get());
+}
+
+void GameUI::Rings(int scores) {
+    RingMark();
+    RingText(scores);
+    Pulse(m_RingIcon.Get());
+}
+
+void GameUI::SwithIcon() {
+    const bool last = OnLastStage();
+    SetActive(m_gemIcon, last);
+    SetActive(m_RingIcon, !last);
+    RingMark();
+    const Stats& stats = Stats::Instance();
+    UpdateUI(stats.scores(), stats.gems(), stats.rings());
+}
+
+void GameUI::RingMark() {
+    const bool enough = RingCounter::CanContinue();
+    SetActive(m_RingComlete, enough);
+    if (TextLabel* count = m_RingCount.Get()) count->GetNode()->SetActive(!enough);
+}
+
+void GameUI::RingText(int rings) { SetText(m_RingCount, std::to_string(rings) + "/" + std::to_string(RingCounter::GetRingsCount())); }
+
+// Quick pickups queue their pulses one after another. A hidden icon gets
+// none: they would all play, one by one, when it shows again.
+void GameUI::Pulse(Node* icon) {
+    if (!icon || !icon->ActiveInHierarchy()) return;
+    EffectProc* proc = EffectProc::GetProc(icon);
+    if (!proc) return;
+    proc->AddEffect(std::make_unique<FxScaleTo>(glm::vec3(1.1f), 0.15f));
+    proc->AddEffect(std::make_unique<FxScaleTo>(glm::vec3(1.0f), 0.01f));
+}
+
+Node* GameUI::GemCount() {
+    TextLabel* label = m_gemCount.Get();
+    return label ? label->GetNode() : nullptr;
+}
+
+void GameUI::DisableIcons() {
+    SetActive(m_gemIcon, false);
+    SetActive(m_RingIcon, false);
+    // Stops a count running on the crystal label.
+    if (Node* count = GemCount())
+        if (auto* proc = count->GetComponent<EffectProc>()) count->GetScene()->Destroy(proc);
+}
+
+void GameUI::UpdateLevelState(int currentLevel) {
+    for (size_t i = 0; i < m_LevelCheckPoint.size(); ++i) {
+        Node* n = m_LevelCheckPoint[i].Get();
+        UiCheckPoint* cp = n ? n->GetComponent<UiCheckPoint>() : nullptr;
+        if (!cp) continue;
+        const int index = static_cast<int>(i);
+        if (index < currentLevel) cp->SetCompete();
+        else if (index == currentLevel) cp->SetInProgress();
+        else cp->SetEmpty();
+    }
+}
+
+void GameUI::ProgressReset(int count, int completed) {
+    if (ProgressBar* bar = m_progressBar.Get()) bar->Reset(count, completed);
+}
+
+void GameUI::RegisterType() {
+    TypeRegistry::Instance()
+        .Register<GameUI>("GameUI")
+        .Field("m_txtScore", &GameUI::m_txtScore)
+        .Field("m_gemIcon", &GameUI::m_gemIcon)
+        .Field("m_gemCount", &GameUI::m_gemCount)
+        .Field("m_RingIcon", &GameUI::m_RingIcon)
+        .Field("m_RingCount", &GameUI::m_RingCount)
+        .Field("m_RingComlete", &GameUI::m_RingComlete)
+        .Field("m_txtCurrentLevel", &GameUI::m_txtCurrentLevel)
+        .Field("m_txtNextLevel", &GameUI::m_txtNextLevel)
+        .Field("m_LevelCheckPoint", &GameUI::m_LevelCheckPoint)
+        .Field("m_progressBar", &GameUI::m_progressBar);
+}

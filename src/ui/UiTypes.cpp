@@ -1,0 +1,41 @@
+#include "ui/UiTypes.h"
+
+#include "ui/DevMenu.h"
+#include "ui/FitToScreen.h"
+#include "ui/GameUI.h"
+#include "ui/HowToPlay.h"
+#include "ui/PopIn.h"
+#include "ui/ProgressBar.h"
+#include "ui/RowLayout.h"
+#include "ui/Spin.h"
+#include "ui/UIProc.h"
+#include "ui/UiCheckPoint.h"
+#include "ui/WideLayout.h"
+#include "ui/Window.h"
+#include "ui/WndGameOver.h"
+#include "ui/WndMainMenu.h"
+#include "ui/WndRateUS.h"
+#include "ui/wndGameWin.h"
+#include "ui/wndMessage.h"
+#include "ui/wndRingCounter.h"
+
+void RegisterUiTypes() {
+    Window::RegisterType();
+    wndMessage::RegisterType();
+    UIProc::RegisterType();
+    GameUI::RegisterType();
+    ProgressBar::RegisterType();
+    UiCheckPoint::RegisterType();
+    WndGameOver::RegisterType();
+    wndRingCounter::RegisterType();
+    wndGameWin::RegisterType();
+    WndMainMenu::RegisterType();
+    WndRateUS::RegisterType();
+    DevMenu::RegisterType();
+    FitToScreen::RegisterType();
+    PopIn::RegisterType();
+    Spin::RegisterType();
+    HowToPlay::RegisterType();
+    RowLayout::RegisterType();
+    WideLayout::RegisterType();
+}

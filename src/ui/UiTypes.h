@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the UI layer's component types.
+void RegisterUiTypes();

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+// Base of every window: the scene object that carries it is the window, and
+// it is visible while that object is active. The hooks run after every
+// Show, also when the state did not change. UIProc keeps the windows in the
+// order they opened, so the back key reaches the top one.
+class Window : public Component {
+public:
+    void Show(bool visible);
+    void Hide() { Show(false); }
+    // The window object's own flag, not whether its parents are active.
+    bool IsVisible() const;
+
+    virtual void onShowWnd() {}
+    virtual void onHideWnd() {}
+    // The back key (Escape, a phone's back button) while this is the top
+    // window: false hands it on (from the main menu, the game quits).
+    virtual bool onBack() {
+        Hide();
+        return true;
+    }
+    // Enter while this is the top window: its main button.
+    virtual void onConfirm() {}
+
+    static void RegisterType();
+};

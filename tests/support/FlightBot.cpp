@@ -1,0 +1,129 @@
+#include "support/FlightBot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/Game.h"
+#include "hero/Hero.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "support/TestEngine.h"
+
+namespace {
+const Input::Source ScriptSource{Input::Source::Script, 0};
+}
+
+FlightBot::FlightBot(TestEngine& t, float dt) : m_t(t), m_dt(dt) {
+    m_t.engine().SetInputPump([this] { Pump(); });
+}
+
+FlightBot::~FlightBot() { m_t.engine().SetInputPump(nullptr); }
+
+double FlightBot::Now() const { return m_t.engine().GetClock().TimePrecise(); }
+
+// Time as the script reads it: the action lands in the frame it was taken in.
+void FlightBot::Act(const std::string& action) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%.9f ", Now());
+    m_script += t + action + "\n";
+}
+
+void FlightBot::Frame() { m_t.engine().Frame(m_dt, m_dt); }
+
+float FlightBot::HeightOverGround() const {
+    const Hero* hero = Hero::FromGame();
+    if (!hero) return 0.0f;
+    RaycastHit hit;
+    const glm::vec3 p = hero->HeroPosition();
+    if (!Physics::Raycast(p, glm::vec3(0, -1, 0), 400.0f, Layers::GetMask({"Ground"}), hit)) return 400.0f;
+    return hit.distance;
+}
+
+void FlightBot::Hold(bool down) {
+    if (down == m_held) return;
+    m_held = down;
+    Input& input = m_t.engine().GetInput();
+    if (down) input.Press(ScriptSource);
+    else input.Release(ScriptSource);
+    Act(down ? "press" : "release");
+}
+
+// Runs at the start of every frame, where a script's actions apply.
+void FlightBot::Pump() {
+    if (!m_clickPath.empty()) {
+        const std::string path = std::move(m_clickPath);
+        m_clickPath.clear();
+        m_t.engine().GetInput().ClickWidget(path);
+        Act("click " + path);
+    }
+    for (; m_taps > 0; --m_taps) {
+        Hold(true);
+        Hold(false);
+    }
+    if (m_flying) Steer();
+}
+
+void FlightBot::Steer() {
+    const Game* game = Game::Instance();
+    const std::string outcome = game ? game->Outcome() : "";
+    if (outcome == "waiting") {
+        Hold(true);  // the jump
+        return;
+    }
+    if (outcome != "flying") {
+        Hold(false);  // under the parachute: float down; after the end: let go
+        return;
+    }
+    // Aim at the next ring ahead; with none left, keep to a safe height.
+    const glm::vec3 p = Hero::FromGame()->HeroPosition();
+    std::vector<Node*> rings;
+    m_t.scene().FindAllWithTag("Ring", rings);
+    const Node* next = nullptr;
+    for (const Node* r : rings) {
+        const float z = r->Position().z;
+        if (z > p.z + 2.0f && (!next || z < next->Position().z)) next = r;
+    }
+    const float h = HeightOverGround();
+    if (h < m_low * 0.5f) {
+        Hold(true);
+    } else if (next && next->Position().z - p.z < m_lookAhead) {
+        const float y = next->Position().y;
+        if (!m_held && p.y < y + m_below) Hold(true);
+        else if (m_held && p.y > y + m_above) Hold(false);
+    } else {
+        if (!m_held && h < m_low) Hold(true);
+        else if (m_held && h > m_high) Hold(false);
+    }
+}
+
+void FlightBot::FlyStage(double seconds) {
+    const double end = Now() + seconds;
+    m_flying = true;
+    Frame();
+    while (Now() < end) {
+        Frame();
+        const std::string outcome = Game::Instance() ? Game::Instance()->Outcome() : "";
+        if (outcome != "flying" && outcome != "landing" && outcome != "waiting") break;
+    }
+    Frame();  // lets go
+    m_flying = false;
+}
+
+void FlightBot::Wait(double seconds) {
+    const double end = Now() + seconds;
+    while (Now() + m_dt * 0.5 < end) Frame();
+}
+
+void FlightBot::Click(const std::string& path) {
+    m_clickPath = path;
+    Frame();
+}
+
+void FlightBot::Tap() {
+    ++m_taps;
+    Frame();
+}

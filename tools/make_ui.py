@@ -1,0 +1,506 @@
+#!/usr/bin/env python3
+"""Writes the UI prefabs (assets/prefabs/ui/*.json): the HUD and every window.
+
+The look is set once here: the palette, the button styles, the card with its
+banner, and each window's layout in canvas units (y up; the canvas is 1080 by
+1920 on a phone held upright and 1920 by 1080 held sideways, and each window's
+panel shrinks to fit). Buttons bound to the UI controller are wired in ui.json,
+which holds every window; a window's own buttons are wired in its file. Edit
+the tables below and run this again; the prefab files are its output.
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs", "ui")
+SPRITES = "sprites/ui/"
+
+# Palette.
+INK = "#27325A"        # text on white
+MUTED = "#8089A8"      # secondary text on white
+CARD = "#FFFFFF"
+DIM = [0.04, 0.07, 0.19, 0.55]
+SHADOW = [0.04, 0.07, 0.19, 0.35]
+TEXT_SHADOW = [0.05, 0.08, 0.25, 0.35]
+
+# Button styles: face gradient (top, bottom), the darker base under it, the text colour.
+STYLES = {
+    "green": ("#5BE895", "#2DB862", "#1E8E4B", "#FFFFFF"),
+    "video": ("#A98AFF", "#7347F2", "#5330BF", "#FFFFFF"),
+    "orange": ("#FFC955", "#FF9319", "#D26C0A", "#FFFFFF"),
+    "blue": ("#62C8FF", "#2F8CF2", "#1F63BD", "#FFFFFF"),
+    "red": ("#FF8A8A", "#F0475B", "#B82B3E", "#FFFFFF"),
+    "white": ("#FFFFFF", "#E8EDF8", "#C3CCE2", INK),
+    "dark": ("#3A4570", "#27325A", "#161E3D", "#FFFFFF"),
+}
+
+UI = "/UI"  # where the UI controller is, from the scene
+
+
+def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "m_anchorMin": list(anchor), "m_anchorMax": list(anchor_max or anchor),
+            "m_pivot": list(pivot), "m_anchoredPosition": list(pos), "m_sizeDelta": list(size)}
+
+
+def stretch(inset=(0, 0), offset=(0, 0)):
+    """A rect that fills its parent, smaller by `inset` on each side."""
+    return rect(size=(-2 * inset[0], -2 * inset[1]), pos=offset, anchor=(0, 0), anchor_max=(1, 1))
+
+
+def image(color="#FFFFFF", sprite=None, sliced=False, border=44, border_scale=1.0, gradient=None, raycast=False):
+    c = {"type": "Image", "m_color": color, "m_raycastTarget": raycast}
+    if sprite:
+        c["m_sprite"] = SPRITES + sprite + ".png"
+    if sliced:
+        c["m_type"] = "Sliced"
+        c["m_border"] = [border] * 4
+        c["m_borderScale"] = border_scale
+    if gradient:
+        c["m_material"] = {"shader": "background", "colors": {"_Color0": gradient[1], "_Color1": gradient[0]}}
+    return c
+
+
+def label(text, size, color=INK, align="Center", shadow=None):
+    c = {"type": "TextLabel", "m_text": text, "m_fontSize": size, "m_color": color, "m_align": align}
+    if shadow:
+        c["m_shadowColor"] = shadow
+        c["m_shadowOffset"] = [0, -4]
+    return c
+
+
+def node(name, components, children=None, active=True, scale=None):
+    n = {"name": name, "layer": "UI", "components": components}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    if scale is not None:
+        n["scale"] = scale
+    return n
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def text_node(name, text, size, box, pos=(0, 0), color=INK, align="Center", shadow=None, active=True, anchor=(0.5, 0.5)):
+    return node(name, [rect(box, pos, anchor), label(text, size, color, align, shadow)], active=active)
+
+
+def icon(name, sprite, size, pos=(0, 0), color="#FFFFFF", active=True, anchor=(0.5, 0.5), children=None):
+    return node(name, [rect((size, size), pos, anchor), image(color, sprite)], children=children, active=active)
+
+
+def button(name, text, style, size, pos=(0, 0), on_click=None, icon_sprite=None, text_size=64, anchor=(0.5, 0.5),
+           active=True, interactable=True, extra=None, extra_components=None):
+    """A raised, rounded button: a darker base, a gradient face, an optional icon left of the text."""
+    top, bottom, base, ink = STYLES[style]
+    w, h = size
+    radius_scale = min(1.0, h / 2 / 44.0) * 0.92
+    parts = [
+        node("Base", [stretch(offset=(0, -9)), image(base, "rounded", True, border_scale=radius_scale)]),
+        node("Face", [stretch(), image("#FFFFFF", "rounded", True, border_scale=radius_scale, gradient=(top, bottom))]),
+    ]
+    text_x = 0
+    if icon_sprite:
+        isz = h * 0.5
+        parts.append(icon("Icon", icon_sprite, isz, (-w / 2 + h * 0.55, 0), ink))
+        text_x = h * 0.25
+    if text:
+        parts.append(node("Text", [rect((w - h * 0.6, h), (text_x, 2)), label(text, text_size, ink, shadow=TEXT_SHADOW if ink == "#FFFFFF" else None)]))
+    parts += extra or []
+    comps = [rect(size, pos, anchor), {"type": "Button", "m_interactable": interactable, "m_onClick": on_click}]
+    comps += extra_components or []
+    return node(name, comps, parts, active=active)
+
+
+def round_button(name, sprite, style, size, pos, on_click=None, anchor=(0.5, 0.5), control="Button", extra=None, extra_fields=None):
+    top, bottom, base, ink = STYLES[style]
+    parts = [
+        node("Base", [stretch(offset=(0, -7)), image(base, "circle")]),
+        node("Face", [stretch(), image("#FFFFFF", "circle", gradient=(top, bottom))]),
+        icon("Icon", sprite, size * 0.56, (0, 0), ink),
+    ] + (extra or [])
+    ctl = {"type": control}
+    if control == "Button":
+        ctl["m_onClick"] = on_click
+    ctl.update(extra_fields or {})
+    return node(name, [rect((size, size), pos, anchor), ctl], parts)
+
+
+def link(name, text, size=(520, 110), pos=(0, 0), on_click=None, active=True, color=MUTED, text_size=48):
+    """A quiet text button (no thanks)."""
+    return node(name, [rect(size, pos), {"type": "Button", "m_onClick": on_click}],
+                [node("Text", [stretch(), label(text, text_size, color)])], active=active)
+
+
+def card(size, banner_text, banner_style, content, banner_size=(640, 150), banner_text_size=80, pop=True):
+    """A window's panel: it fits the screen, pops in, casts a soft shadow, and carries a coloured banner."""
+    w, h = size
+    top, bottom, base, _ = STYLES[banner_style]
+    children = [
+        node("Shadow", [stretch(inset=(-34, -34), offset=(0, -18)), image(SHADOW, "shadow", True, border=64, border_scale=1.0)]),
+        node("Back", [stretch(), image(CARD, "rounded", True, border_scale=1.2)]),
+    ]
+    if banner_text is not None:
+        bw, bh = banner_size
+        children.append(node("Banner", [rect(banner_size, (0, -12), (0.5, 1)),], [
+            node("Base", [stretch(offset=(0, -10)), image(base, "rounded", True, border_scale=1.0)]),
+            node("Face", [stretch(), image("#FFFFFF", "rounded", True, border_scale=1.0, gradient=(top, bottom))]),
+            node("Text", [stretch(), label(banner_text, banner_text_size, "#FFFFFF", shadow=TEXT_SHADOW)]),
+        ]))
+    card_node = node("Card", [stretch()] + ([{"type": "PopIn"}] if pop else []), children + content)
+    return node("Panel", [rect(size), {"type": "FitToScreen", "m_margin": 40}], [card_node])
+
+
+def window(name, component, panel, dim=True, extra_before=None):
+    children = []
+    if dim:
+        children.append(node("Dim", [stretch(), image(DIM)]))
+    children += extra_before or []
+    children.append(panel)
+    return node(name, [stretch(), component], children, active=False)
+
+
+def timer_badge(pos, style="video"):
+    """The countdown: a ring with the seconds left, beside the continue button."""
+    top, bottom, base, _ = STYLES[style]
+    return node("Timer", [rect((150, 150), pos)], [
+        node("Back", [stretch(), image("#FFFFFF", "circle")]),
+        node("Ring", [stretch(inset=(6, 6)), image(bottom, "circle_outline")]),
+        node("Seconds", [stretch(), label("6", 72, bottom)]),
+    ])
+
+
+def timer_bar(pos, width):
+    _, bottom, _, _ = STYLES["video"]
+    return node("TimeBar", [rect((width, 22), pos)], [
+        node("Track", [stretch(), image("#E3E7F2", "rounded", True, border_scale=0.25)]),
+        node("Fill", [stretch(), image(bottom, None)]),
+    ])
+
+
+OVERRIDES = {}  # prefab file -> its bindings to the UI controller, set where the prefab is placed
+
+
+def take_ui_calls(root):
+    """A prefab cannot point into the scene: bindings to the UI controller come out of it, as overrides."""
+    found = {}
+
+    def walk(n, path):
+        for c in n.get("components", []):
+            for key in ("m_onClick", "m_onValueChanged"):
+                v = c.get(key)
+                if isinstance(v, dict) and v.get("target") == UI:
+                    found.setdefault(path, {})[c["type"]] = {key: dict(v, target=".")}
+                    c[key] = None
+        for ch in n.get("children", []):
+            if "name" in ch:
+                walk(ch, ch["name"] if not path else path + "/" + ch["name"])
+
+    walk(root, "")
+    return found
+
+
+def prefab(name, root, about):
+    os.makedirs(OUT, exist_ok=True)
+    OVERRIDES[name] = take_ui_calls(root)
+    with open(os.path.join(OUT, name), "w") as f:
+        json.dump({"// about": about + " Written by tools/make_ui.py.", "root": root}, f, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- HUD
+
+def hud():
+    slots = []
+    for i in range(5):
+        slots.append(node(f"Slot{i}", [rect((128, 40)), image([1, 1, 1, 0.45], "rounded", True, border_scale=0.45)], [
+            node("Fill", [stretch(inset=(5, 5)), image("#FFFFFF", "rounded", True, border_scale=0.34)]),
+        ]))
+    current = node("CurrentLevel", [rect((112, 112))], [
+        node("Base", [stretch(offset=(0, -6)), image(STYLES["orange"][2], "circle")]),
+        node("Face", [stretch(), image("#FFFFFF", "circle", gradient=STYLES["orange"][:2])]),
+        node("Number", [stretch(), label("1", 60, "#FFFFFF", shadow=TEXT_SHADOW)]),
+    ])
+    nxt = node("NextLevel", [rect((112, 112))], [
+        node("Base", [stretch(offset=(0, -6)), image("#C3CCE2", "circle")]),
+        node("Face", [stretch(), image("#FFFFFF", "circle")]),
+        node("Number", [stretch(), label("2", 60, INK)]),
+    ])
+    bar = node("Bar", [rect((900, 120), (0, -120), (0.5, 1)),
+                       {"type": "RowLayout", "m_spacing": 14},
+                       {"type": "ProgressBar", "m_SubLevelsImage": [f"Top/Bar/Slot{i}" for i in range(5)],
+                        "m_colComplete": "#3BD07A", "m_colCurrent": "#FFB020"}],
+               [current] + slots + [nxt])
+    count_color = "#FFFFFF"
+    rings = icon("RingIcon", "ring_icon", 84, (-64, 0), children=[
+        node("Count", [rect((200, 90), (142, 0)), label("0/0", 58, count_color, "Left", TEXT_SHADOW)]),
+        icon("Complete", "check", 70, (92, 0), "#4CE08C", active=False),
+    ])
+    gems = icon("GemIcon", "crystal", 84, (-64, 0), active=False, children=[
+        node("Count", [rect((200, 90), (142, 0)), label("0", 58, count_color, "Left", TEXT_SHADOW)]),
+    ])
+    counter = node("Counter", [rect((300, 104), (0, -248), (0.5, 1))], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.28], "rounded", True, border_scale=1.1)]),
+        rings, gems,
+    ])
+    top = node("Top", [stretch()], [bar, counter])
+    score = text_node("Score", "0", 60, (300, 90), (190, -120), "#FFFFFF", shadow=TEXT_SHADOW, active=False, anchor=(0, 1))
+    game_ui = {"type": "GameUI",
+               "// m_txtScore": "nothing in the game raises the run's score, so its label stays hidden",
+               "m_txtScore": "Score", "m_gemIcon": "Top/Counter/GemIcon", "m_gemCount": "Top/Counter/GemIcon/Count",
+               "m_RingIcon": "Top/Counter/RingIcon", "m_RingCount": "Top/Counter/RingIcon/Count",
+               "m_RingComlete": "Top/Counter/RingIcon/Complete",
+               "m_txtCurrentLevel": "Top/Bar/CurrentLevel/Number", "m_txtNextLevel": "Top/Bar/NextLevel/Number",
+               "// m_LevelCheckPoint": "no flow of the game moves the checkpoints, so the HUD shows none",
+               "m_LevelCheckPoint": [], "m_progressBar": "Top/Bar"}
+    root = node("HUD", [stretch(), game_ui], [top, score])
+    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run.")
+
+
+# ---------------------------------------------------------------- main menu
+
+def main_menu():
+    title = node("Title", [rect((1000, 420), (0, -520), (0.5, 1)),
+                           {"type": "WideLayout", "m_anchor": [0.5, 1], "m_position": [0, -440]}], [
+        node("Name", [rect((1000, 200), (0, 60)), label("UPDRAFT", 190, "#FFFFFF", shadow=[0.08, 0.16, 0.45, 0.45])]),
+        node("Level", [rect((330, 96), (0, -92))], [
+            node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.32], "rounded", True, border_scale=1.05)]),
+            node("Text", [stretch(), label("LEVEL 1", 54, "#FFFFFF")]),
+        ]),
+    ])
+    hint = node("HowToPlay", [rect((820, 300), (0, 260), (0.5, 0)),
+                              {"type": "WideLayout", "m_anchor": [1, 0], "m_position": [-450, 210]},
+                              {"type": "HowToPlay", "m_hand": "HowToPlay/Hand", "m_ripple": "HowToPlay/Hand/Ripple",
+                               "m_hold": "HowToPlay/Hold/Text", "m_release": "HowToPlay/Release/Text",
+                               "m_activeColor": "#FFFFFF", "m_idleColor": [1, 1, 1, 0.42],
+                               "m_holdTime": 1.1, "m_releaseTime": 1.1}], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.42], "rounded", True, border_scale=1.4)]),
+        icon("Hand", "hand", 180, (-290, -8), children=[
+            icon("Ripple", "circle_outline", 140, (-15, 66), [1, 1, 1, 0.8]),
+        ]),
+        node("Hold", [rect((600, 110), (90, 58))], [
+            icon("Arrow", "arrow_up", 64, (-240, 0)),
+            node("Text", [rect((500, 110), (50, 0)), label("HOLD to climb", 48, "#FFFFFF", "Left")]),
+        ]),
+        node("Release", [rect((600, 110), (90, -58))], [
+            icon("Arrow", "arrow_glide", 64, (-240, 0)),
+            node("Text", [rect((500, 110), (50, 0)), label("RELEASE to glide", 48, "#FFFFFF", "Left")]),
+        ]),
+    ])
+    settings_btn = round_button("Settings", "gear", "white", 130, (-110, -120), call(".", "WndMainMenu", "onClickSettings"),
+                                anchor=(1, 1))
+    mute_mark = icon("Muted", "slash", 100, (0, 0), "#F0475B")
+    sfx = round_button("Sound", "sound", "white", 120, (0, 150), control="Toggle",
+                       extra=[mute_mark], extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Sound/Muted",
+                                                        "m_onValueChanged": call(".", "WndMainMenu", "onClickMute")})
+    vib = round_button("Vibration", "vibro", "white", 120, (0, 0), control="Toggle",
+                       extra=[icon("Muted", "slash", 100, (0, 0), "#F0475B")],
+                       extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Vibration/Muted",
+                                     "m_onValueChanged": call(".", "WndMainMenu", "onClickVibro")})
+    rate = round_button("RateUs", "star", "orange", 120, (0, -150), call(".", "WndMainMenu", "onClickRateUS"))
+    panel = node("Panel", [rect((170, 500), (-110, -480), (1, 1)), {"type": "PopIn", "m_from": 0.7}], [
+        node("Back", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.6)]),
+        sfx, vib, rate,
+    ], active=False)
+    settings = node("Settings", [stretch()], [panel, settings_btn])
+    menu = {"type": "WndMainMenu", "m_settings": "Settings/Panel", "m_btnDubl": "HowToPlay",
+            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration", "m_txtLevel": "Title/Level/Text"}
+    bottom_shade = node("Shade", [rect((0, 760), (0, 0), (0, 0), (1, 0), (0.5, 0)),
+                                  image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
+    root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings], active=False)
+    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level, how to play, and the settings (sound, vibration, rate us).")
+
+
+# ---------------------------------------------------------------- game over
+
+def game_over():
+    content = [
+        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 270), INK),
+        node("Scores", [rect((700, 100), (0, 170))], [
+            text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
+            text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
+            text_node("BestLabel", "BEST", 40, (300, 60), (170, 24), MUTED),
+            text_node("Best", "0", 56, (300, 70), (170, -30), INK),
+        ], active=False),
+        button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
+               text_size=70, active=False, extra=[timer_badge((0, 210)), timer_bar((0, -128), 520)]),
+        button("Restart", "RESTART", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
+               text_size=70),
+        link("NoThanks", "NO THANKS", pos=(0, -330), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
+    ]
+    wnd = {"type": "WndGameOver", "m_restart": "Panel/Card/Restart", "m_continue": "Panel/Card/Continue",
+           "m_noThanks": "Panel/Card/NoThanks", "m_txtTimer": "Panel/Card/Continue/Timer/Seconds",
+           "// m_txtScores": "the score row stays hidden: nothing in the game raises the run's score",
+           "m_txtScores": "Panel/Card/Scores/Score", "m_txtBest": "Panel/Card/Scores/Best",
+           "m_timerBar": "Panel/Card/Continue/TimeBar/Fill", "m_txtStage": "Panel/Card/Stage"}
+    root = window("GameOver", wnd, card((880, 860), "CRASHED!", "red", content))
+    prefab("game_over.json", root, "The game-over window: where the crash happened, a continue by video for six seconds from the second stage on, restart, no thanks.")
+
+
+# ---------------------------------------------------------------- ring counter
+
+def ring_counter():
+    count = node("Count", [rect((760, 200), (0, 190))], [
+        icon("Ring", "ring_icon", 170, (-250, 0)),
+        text_node("Score", "0", 140, (230, 180), (-30, 0), INK, "Right"),
+        text_node("Slash", "/", 110, (80, 180), (120, 0), MUTED),
+        text_node("Amount", "0", 110, (200, 180), (255, 0), MUTED, "Left"),
+    ])
+    caption = text_node("Caption", "RINGS", 46, (600, 70), (0, 60), MUTED)
+    next_panel = node("NextPanel", [rect((700, 260), (0, -150))], [
+        button("Next", "NEXT STAGE", "green", (640, 170), (0, -20), call(UI, "UIProc", "onClickNextSubLevel"), "next",
+               text_size=68),
+    ], active=False)
+    cont = button("Continue", "CONTINUE", "video", (640, 170), (0, -40), call(UI, "UIProc", "onClickCountieSubLevel"),
+                  "video", text_size=70, extra=[timer_badge((0, 0), "video"), timer_bar((0, -128), 520)])
+    # The timer sits at the button's right end.
+    cont["children"][-2]["components"][0]["m_anchoredPosition"] = [330, 0]
+    cont["children"][-2]["components"][0]["m_sizeDelta"] = [132, 132]
+    continue_panel = node("ContinuePanel", [rect((700, 300), (0, -150))], [
+        text_node("Short", "NOT ENOUGH RINGS", 50, (700, 80), (0, 100), "#F0475B"),
+        cont,
+    ], active=False)
+    no_thanks = link("NoThanks", "TRY AGAIN", pos=(0, -360), on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
+    wnd = {"type": "wndRingCounter", "m_NextPanel": "Panel/Card/NextPanel", "m_ContinuePanel": "Panel/Card/ContinuePanel",
+           "m_noThanks": "Panel/Card/NoThanks", "m_continue": "Panel/Card/ContinuePanel/Continue",
+           "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
+           "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
+           "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill"}
+    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green", [count, caption, next_panel, continue_panel, no_thanks]))
+    prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
+
+
+# ---------------------------------------------------------------- win
+
+def game_win():
+    rays = node("Rays", [rect((1500, 1500), (0, 330)), image([1, 0.93, 0.6, 0.55], "rays"), {"type": "Spin", "m_period": 14}])
+    prize = node("Prize", [rect((300, 300), (0, 250))], [
+        icon("Glow", "glow", 360, (0, 0), [1, 1, 1, 0.9]),
+        icon("Crystal", "crystal", 220, (0, 0)),
+    ])
+    amount = node("Amount", [rect((520, 120), (0, 60))], [
+        icon("Crystal", "crystal", 90, (-110, 0)),
+        text_node("Gems", "0", 100, (260, 120), (70, 0), INK, "Left"),
+    ])
+    x2 = button("X2", None, "video", (660, 180), (0, -130), call(UI, "UIProc", "onClickNext", 2), "video", extra=[
+        text_node("Times", "x2", 84, (170, 150), (-80, 2), "#FFFFFF", shadow=TEXT_SHADOW),
+        icon("Crystal", "crystal", 84, (60, 0)),
+        text_node("Gems", "0", 76, (200, 150), (200, 2), "#FFFFFF", "Left", TEXT_SHADOW),
+    ])
+    multiply = node("MultiplyPanel", [rect((720, 520), (0, -90))], [
+        amount, x2,
+        link("NoThanks", "NO THANKS", pos=(0, -320), on_click=call(UI, "UIProc", "onClickNext", 1)),
+    ], active=False)
+    # Shown when the finish was not the level's last stage; the win window opens only after one, so normally never.
+    next_panel = node("NextLevelPanel", [rect((700, 260), (0, -200))], [
+        button("Next", "NEXT", "green", (640, 170), (0, 0), call(UI, "UIProc", "onClickNextSubLevel"), "next", text_size=70),
+    ], active=False)
+    social = node("Social", [rect((520, 130), (0, -560))], [
+        button("Follow", "FOLLOW US", "red", (520, 130), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
+               text_size=54),
+    ], active=False)
+    content = [prize, multiply, next_panel]
+    wnd = {"type": "wndGameWin", "m_MultiplyPanel": "Panel/Card/MultiplyPanel", "m_NextLevelPanel": "Panel/Card/NextLevelPanel",
+           "m_btnX2": "Panel/Card/MultiplyPanel/X2", "m_btnNoThanks": "Panel/Card/MultiplyPanel/NoThanks",
+           "m_txtComplete": "Panel/Card/Banner/Text", "m_gemsSroce": "Panel/Card/MultiplyPanel/Amount/Gems",
+           "m_gemsSrocex2": "Panel/Card/MultiplyPanel/X2/Gems", "m_instagram": "Panel/Social",
+           "// m_skinUnlockPanel": "the skin unlock panel goes here once the skin catalogue exists; without it every skin counts as unlocked",
+           "m_skinUnlockPanel": None,
+           "// m_instagramPage": "the maker's page, until the remote setting url_instargam says otherwise",
+           "m_instagramPage": "https://www.instagram.com/updraft.game/"}
+    panel = card((880, 980), "LEVEL 1\nCOMPLETED!", "orange", content, banner_size=(700, 220), banner_text_size=72)
+    panel["children"].append(social)
+    root = window("GameWin", wnd, panel, extra_before=[rays])
+    prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, plain or doubled by video, and once, from level 5 on, the maker's social page.")
+
+
+# ---------------------------------------------------------------- rate us
+
+def rate_us():
+    stars = []
+    for i in range(5):
+        stars.append(node(f"Star{i + 1}", [rect((136, 136), (-300 + 150 * i, 0)), image([1, 1, 1, 0.36], "star_gold", raycast=True),
+                                           {"type": "Button", "m_onClick": call(".", "WndRateUS", "onClickRate", i + 1)}]))
+    content = [
+        text_node("Title", "ENJOYING\nUPDRAFT?", 70, (760, 190), (0, 180), INK),
+        text_node("Ask", "Tap a star to rate the game", 42, (760, 70), (0, 50), MUTED),
+        node("Stars", [rect((760, 150), (0, -70))], stars),
+        button("Rate", "RATE", "orange", (520, 160), (0, -250), call(".", "WndRateUS", "onClickRateUS"), "star",
+               text_size=70, interactable=False),
+        round_button("Close", "close", "white", 110, (-20, -20), call(".", "WndRateUS", "onClickClose"), anchor=(1, 1)),
+    ]
+    wnd = {"type": "WndRateUS", "m_stars": "Panel/Card/Stars", "m_btnRateUs": "Panel/Card/Rate"}
+    root = window("RateUS", wnd, card((840, 800), None, "orange", content))
+    prefab("rate_us.json", root, "The five-star rating prompt.")
+
+
+# ---------------------------------------------------------------- message
+
+def message():
+    content = [
+        text_node("Text", "", 56, (720, 260), (0, 70), INK),
+        button("OK", "OK", "green", (400, 150), (0, -150), call(".", "wndMessage", "onClickOK"), text_size=70),
+    ]
+    root = window("Message", {"type": "wndMessage", "m_text": "Panel/Card/Text"}, card((820, 560), None, "green", content))
+    prefab("message.json", root, "A one-line message box.")
+
+
+# ---------------------------------------------------------------- developer menu
+
+def dev_menu():
+    toggle = node("Toggle", [rect((150, 110), (110, -120), (0, 1)),
+                             {"type": "Button", "m_onClick": call("Panel", "DevMenu", "OnClickDevMenu")}], [
+        node("Back", [stretch(), image(STYLES["dark"][1], "rounded", True, border_scale=1.0)]),
+        node("Text", [stretch(), label("DEV", 44, "#FFFFFF")]),
+    ], active=False)
+    buttons = [
+        button("NextLevel", "NEXT LEVEL", "blue", (560, 130), (0, 640), call("Panel", "DevMenu", "OnClickNextLevel"), "next", text_size=52),
+        button("PrevLevel", "PREV LEVEL", "blue", (560, 130), (0, 480), call("Panel", "DevMenu", "OnClickPrevLevel"), text_size=52),
+        button("ClearSave", "CLEAR SAVE", "red", (560, 130), (0, 320), call("Panel", "DevMenu", "OnClickClearSave"), "close", text_size=52),
+    ]
+    log = node("Log", [rect((600, 980), (0, -230)), label("", 22, "#D8E2FF", "Left")], active=False)
+    panel = node("Panel", [rect((660, 1560)), {"type": "FitToScreen", "m_margin": 30}, {"type": "DevMenu"}], [
+        node("Back", [stretch(), image([0.03, 0.05, 0.14, 0.86], "rounded", True, border_scale=1.0)]),
+    ] + buttons + [log], active=False)
+    root = node("Dev", [stretch()], [panel, toggle])
+    prefab("dev_menu.json", root, "The developer menu (a development build only): one level forward or back, clear the save, and the debug log; the toggle opens and closes it.")
+
+
+# ---------------------------------------------------------------- the UI
+
+def ui():
+    proc = {"type": "UIProc", "m_txtDebug": "Dev/Panel/Log", "m_gameUI": "HUD", "m_game": None,
+            "m_mainMenu": "MainMenu", "m_wndGameOver": "GameOver", "m_wndGameWin": "GameWin",
+            "m_wndRingCounter": "RingCounter", "m_wndRateUS": "RateUS", "m_msg": "Message",
+            "m_devMenu": "Dev/Panel", "m_devMenuToggle": "Dev/Toggle",
+            "m_noVideoText": "NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT"}
+    canvas = {"type": "Canvas", "m_renderMode": "ScreenSpaceCamera", "m_referenceResolution": [1080, 1920],
+              "m_matchWidthOrHeight": 0.5,
+              "// m_planeDistance": "just past the camera's near plane, so the stage never covers the windows",
+              "m_planeDistance": 1.0}
+
+    children = []
+    for f in ["hud.json", "main_menu.json", "ring_counter.json", "game_over.json", "game_win.json", "rate_us.json",
+              "message.json", "dev_menu.json"]:
+        child = {"prefab": "prefabs/ui/" + f}
+        if OVERRIDES.get(f):
+            child["override"] = OVERRIDES[f]
+        children.append(child)
+    root = {"name": "UI", "layer": "UI", "components": [canvas, proc], "children": children}
+    prefab("ui.json", root, "The UI: its canvas and controller, the HUD and every window, drawn in this order. The windows' buttons that the controller carries out are bound here.")
+
+
+if __name__ == "__main__":
+    hud()
+    main_menu()
+    game_over()
+    ring_counter()
+    game_win()
+    rate_us()
+    message()
+    dev_menu()
+    ui()
