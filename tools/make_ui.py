@@ -152,7 +152,9 @@ def card(size, banner_text, banner_style, content, banner_size=(640, 150), banne
             node("Text", [stretch(), label(banner_text, banner_text_size, "#FFFFFF", shadow=TEXT_SHADOW)]),
         ]))
     card_node = node("Card", [stretch()] + ([{"type": "PopIn"}] if pop else []), children + content)
-    return node("Panel", [rect(size), {"type": "FitToScreen", "m_margin": 40}], [card_node])
+    # The banner stands out over the card's top edge: the margin keeps it on a wide screen too.
+    overhang = banner_size[1] / 2 - 12 if banner_text is not None else 0
+    return node("Panel", [rect(size), {"type": "FitToScreen", "m_margin": 40 + overhang}], [card_node])
 
 
 def window(name, component, panel, dim=True, extra_before=None):
@@ -319,7 +321,7 @@ def main_menu():
 
 def game_over():
     content = [
-        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 270), INK),
+        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 292), INK),
         node("Scores", [rect((700, 100), (0, 170))], [
             text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
             text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
@@ -327,7 +329,7 @@ def game_over():
             text_node("Best", "0", 56, (300, 70), (170, -30), INK),
         ], active=False),
         button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
-               text_size=70, active=False, extra=[timer_badge((0, 210)), timer_bar((0, -128), 520)]),
+               text_size=70, active=False, extra=[timer_badge((0, 172)), timer_bar((0, -128), 520)]),
         button("Restart", "RESTART", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
                text_size=70),
         link("NoThanks", "NO THANKS", pos=(0, -330), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
@@ -356,7 +358,7 @@ def ring_counter():
                text_size=68),
     ], active=False)
     cont = button("Continue", "CONTINUE", "video", (640, 170), (0, -40), call(UI, "UIProc", "onClickCountieSubLevel"),
-                  "video", text_size=70, extra=[timer_badge((0, 0), "video"), timer_bar((0, -128), 520)])
+                  "video", text_size=70, extra=[timer_badge((0, 0), "video"), timer_bar((0, -118), 520)])
     # The timer sits at the button's right end.
     cont["children"][-2]["components"][0]["m_anchoredPosition"] = [330, 0]
     cont["children"][-2]["components"][0]["m_sizeDelta"] = [132, 132]
@@ -364,13 +366,14 @@ def ring_counter():
         text_node("Short", "NOT ENOUGH RINGS", 50, (700, 80), (0, 100), "#F0475B"),
         cont,
     ], active=False)
-    no_thanks = link("NoThanks", "TRY AGAIN", pos=(0, -360), on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
+    no_thanks = link("NoThanks", "TRY AGAIN", pos=(0, -385), on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
     wnd = {"type": "wndRingCounter", "m_NextPanel": "Panel/Card/NextPanel", "m_ContinuePanel": "Panel/Card/ContinuePanel",
            "m_noThanks": "Panel/Card/NoThanks", "m_continue": "Panel/Card/ContinuePanel/Continue",
            "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
            "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
            "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill"}
-    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green", [count, caption, next_panel, continue_panel, no_thanks]))
+    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green", [count, caption, next_panel, continue_panel, no_thanks],
+                                        banner_text_size=68))
     prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
 
 

@@ -37,6 +37,10 @@ void WndGameOver::Show(bool canContinue, int scores) {
     SetActive(m_restart, !offer);
     SetActive(m_continue, offer);
     SetActive(m_noThanks, false);
+    // Without an offer there is nothing to thank for: the link says where it goes.
+    if (Node* n = m_noThanks.Get())
+        if (Node* text = n->FindChild("Text"))
+            if (TextLabel* label = text->GetComponent<TextLabel>()) label->text(offer ? "NO THANKS" : "BACK TO STAGE 1");
     Invoke("ShowNoThanks", 1.4f);
     m_countdown.Start();
 }

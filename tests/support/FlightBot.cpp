@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "game/Game.h"
 #include "hero/Hero.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Layers.h"
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -18,10 +16,17 @@ const Input::Source ScriptSource{Input::Source::Script, 0};
 }
 
 FlightBot::FlightBot(TestEngine& t, float dt) : m_t(t), m_dt(dt) {
+    m_ui.Attach(m_t.engine().GetInput());
+    m_t.engine().AddSystem(&m_layout);
+    UiLayout::Apply(Screen::Size());
     m_t.engine().SetInputPump([this] { Pump(); });
 }
 
-FlightBot::~FlightBot() { m_t.engine().SetInputPump(nullptr); }
+FlightBot::~FlightBot() {
+    m_t.engine().SetInputPump(nullptr);
+    m_t.engine().RemoveSystem(&m_layout);
+    m_ui.Detach(m_t.engine().GetInput());
+}
 
 double FlightBot::Now() const { return m_t.engine().GetClock().TimePrecise(); }
 
@@ -78,26 +83,10 @@ void FlightBot::Steer() {
         Hold(false);  // under the parachute: float down; after the end: let go
         return;
     }
-    // Aim at the next ring ahead; with none left, keep to a safe height.
-    const glm::vec3 p = Hero::FromGame()->HeroPosition();
-    std::vector<Node*> rings;
-    m_t.scene().FindAllWithTag("Ring", rings);
-    const Node* next = nullptr;
-    for (const Node* r : rings) {
-        const float z = r->Position().z;
-        if (z > p.z + 2.0f && (!next || z < next->Position().z)) next = r;
-    }
     const float h = HeightOverGround();
-    if (h < m_low * 0.5f) {
-        Hold(true);
-    } else if (next && next->Position().z - p.z < m_lookAhead) {
-        const float y = next->Position().y;
-        if (!m_held && p.y < y + m_below) Hold(true);
-        else if (m_held && p.y > y + m_above) Hold(false);
-    } else {
-        if (!m_held && h < m_low) Hold(true);
-        else if (m_held && h > m_high) Hold(false);
-    }
+    if (!Hero::FromGame()->m_canUpMove) Hold(false);
+    else if (!m_held && h < m_low) Hold(true);
+    else if (m_held && h > m_high) Hold(false);
 }
 
 void FlightBot::FlyStage(double seconds) {

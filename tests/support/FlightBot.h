@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
+
 class TestEngine;
 
 // Plays the shipped game in-process as a careful player: it holds when the
@@ -8,7 +11,8 @@ class TestEngine;
 // stages are laid out to be flown), lets go under the parachute, and clicks
 // UI buttons by their scene paths. What it does is kept as an input script
 // (`<time> press|release|click <path>`), so the game binary can replay the
-// same run frame for frame with the same seed and frame time.
+// same run frame for frame with the same seed, frame time and screen size
+// (the HUD's place on the screen is where crystals fly to).
 class FlightBot {
 public:
     FlightBot(TestEngine& t, float dt = 1.0f / 60.0f);
@@ -29,10 +33,6 @@ public:
 
     float m_low = 9.0f;    // press below this height over the ground
     float m_high = 13.0f;  // let go above it
-    // Near a ring it aims at it: holds while below its height + m_below, lets go above its height + m_above.
-    float m_lookAhead = 30.0f;
-    float m_below = -1.0f;
-    float m_above = 1.0f;
 
 private:
     void Frame();
@@ -43,6 +43,8 @@ private:
     float HeightOverGround() const;
 
     TestEngine& m_t;
+    UiInput m_ui;  // clicks reach the controls, and the UI is laid out, as in the game
+    UiLayout m_layout;
     float m_dt;
     bool m_held = false;
     bool m_flying = false;

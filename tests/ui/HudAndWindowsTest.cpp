@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/Stats.h"
+#include "game/LevelManager.h"
+#include "game/RingCounter.h"
+#include "platform/app/DebugLog.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "support/TestEngine.h"
+#include "ui/GameUI.h"
+#include "ui/ProgressBar.h"
+#include "ui/UIProc.h"
+#include "ui/WndRateUS.h"
+
+namespace {
+
+// The shipped main scene with its UI, started at a stage of level 1.
+class ShippedUi : public ::testing::Test {
+protected:
+    void Start(int stage = 0, bool dev = false) {
+        t.engine().GetClock().SetDevelopmentBuild(dev);
+        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+        ASSERT_EQ(LevelManager::Instance()->StartAt(1, stage), "");
+        t.Frames(1);
+        ui = UIProc::Instance();
+        ASSERT_NE(ui, nullptr);
+        hud = ui->m_gameUI.Get();
+        ASSERT_NE(hud, nullptr);
+    }
+
+    TestEngine t;
+    UIProc* ui = nullptr;
+    GameUI* hud = nullptr;
+};
+
+TEST_F(ShippedUi, TheStageBarShowsASlotPerStageFilledUpToTheCurrentOne) {
+    Start();
+    ProgressBar* bar = hud->m_progressBar.Get();
+    ASSERT_NE(bar, nullptr);
+    const int slots = static_cast<int>(bar->m_SubLevelsImage.size());
+    ASSERT_EQ(slots, 5);
+    struct Case {
+        int count, complete;
+    };
+    for (const Case& c : std::vector<Case>{{3, 0}, {3, 2}, {4, 1}, {1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " stages, " + std::to_string(c.complete) + " done");
+        bar->Reset(c.count, c.complete);
+        for (int i = 0; i < slots; ++i) {
+            Node* slot = bar->m_SubLevelsImage[i].Get();
+            Node* fill = slot->Child(0);
+            EXPECT_EQ(slot->ActiveSelf(), i < c.count) << "slot " << i;
+            EXPECT_EQ(fill->ActiveSelf(), i <= c.complete) << "fill " << i;
+            if (i <= c.complete) {
+                const Color want = i < c.complete ? bar->m_colComplete : bar->m_colCurrent;
+                EXPECT_EQ(fill->GetComponent<Image>()->color(), want) << "fill " << i;
+            }
+        }
+    }
+    // More stages than slots: refused, the bar keeps its look.
+    bar->Reset(2, 1);
+    bar->Reset(slots, 3);
+    EXPECT_TRUE(bar->m_SubLevelsImage[1]->ActiveSelf());
+    EXPECT_FALSE(bar->m_SubLevelsImage[2]->ActiveSelf());
+}
+
+TEST_F(ShippedUi, TheRingCountGivesWayToTheMarkAtTheRequiredCount) {
+    Start();
+    const int required = RingCounter::GetRingsCount();
+    ASSERT_GT(required, 1) << "the first stage asks for rings";
+    TextLabel* count = hud->m_RingCount.Get();
+    for (int rings : {0, required - 1, required, required + 1}) {
+        SCOPED_TRACE(std::to_string(rings) + " rings");
+        Stats::Instance().rings(rings);
+        hud->Rings(rings);
+        const bool enough = rings >= required;
+        EXPECT_EQ(hud->m_RingComlete->ActiveSelf(), enough);
+        EXPECT_EQ(count->GetNode()->ActiveSelf(), !enough);
+        EXPECT_EQ(count->text(), std::to_string(rings) + "/" + std::to_string(required));
+    }
+}
+
+TEST_F(ShippedUi, TheHudCountsRingsOnEveryStageButTheLastAndCrystalsOnTheLast) {
+    for (int stage : {0, 1, 2}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        Start(stage);
+        const bool last = stage == 2;
+        EXPECT_EQ(hud->m_gemIcon->ActiveSelf(), last);
+        EXPECT_EQ(hud->m_RingIcon->ActiveSelf(), !last);
+        EXPECT_EQ(hud->m_txtCurrentLevel->text(), "1");
+        EXPECT_EQ(hud->m_txtNextLevel->text(), "2");
+    }
+}
+
+// A close on day 0, 1 or 2 lets the prompt come back the next day; a later
+// close or a rating, never.
+TEST(RatePrompt, ComesBackByTheDayRule) {
+    struct Case {
+        int closeDay;
+        bool rate;  // rated instead of closed
+        int laterDay;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {0, false, 0, false}, {0, false, 1, true},   {1, false, 1, false}, {1, false, 2, true},
+        {2, false, 3, true},  {3, false, 4, false},  {3, false, 40, false}, {0, true, 1, false},
+        {0, true, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("day " + std::to_string(c.closeDay) + (c.rate ? " rated" : " closed") + ", asked on day " +
+                     std::to_string(c.laterDay));
+        TestEngine fresh;
+        fresh.engine().LoadScene(fresh.engine().AssetPath("scenes/main.json"));
+        fresh.Frames(1);
+        WndRateUS* rate = UIProc::Instance()->m_wndRateUS.Get();
+        ASSERT_NE(rate, nullptr);
+        auto passDays = [&](int days) { fresh.engine().Frame(0.0f, 86400.0f * static_cast<float>(days)); };
+        passDays(c.closeDay);
+        ASSERT_EQ(Stats::Instance().DaysFromStart(), c.closeDay);
+        ASSERT_TRUE(UIProc::Instance()->ShowRateUS(true));
+        if (c.rate) {
+            rate->onClickRate(3);
+            rate->onClickRateUS();
+        } else {
+            rate->onClickClose();
+        }
+        EXPECT_FALSE(rate->IsVisible());
+        passDays(c.laterDay - c.closeDay);
+        EXPECT_EQ(UIProc::Instance()->ShowRateUS(true), c.shows);
+    }
+}
+
+TEST_F(ShippedUi, TheDebugLabelStartsAfreshAtItsThirtySixthLine) {
+    Start(0, true);
+    TextLabel* label = ui->m_txtDebug.Get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->GetNode()->ActiveSelf()) << "a development build shows the debug label";
+    EXPECT_NE(label->text().find("FIRST launch: True"), std::string::npos);
+    int n = 0;
+    while (ui->m_txtDebugLines < 35) DebugLog::Write("line " + std::to_string(n++));
+    EXPECT_EQ(std::count(label->text().begin(), label->text().end(), '\n'), 35);
+    DebugLog::Write("one more");
+    EXPECT_EQ(label->text(), "one more\n");
+}
+
+}  // namespace
