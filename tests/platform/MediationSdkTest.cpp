@@ -157,6 +157,21 @@ TEST_F(MediationSdkTest, APlayingVideoTakesTheScreenTheInputAndTheSoundUntilItIs
     EXPECT_EQ(game->touches.back(), true) << "the game has its input again";
 }
 
+// The clip's title is wider than a portrait screen at the canvas's scale.
+TEST_F(MediationSdkTest, TheClipFitsTheWidthOfEveryScreen) {
+    StartAndLoad(kKey);
+    MediationSdk::ShowRewardedAd(kAdUnit);
+    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(360, 640), glm::vec2(720, 1600)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        t.Frames(1);
+        const UiRect::Box title = Video()->Find("Clip/Title")->GetComponent<UiRect>()->ScreenBox();
+        EXPECT_GE(title.min.x, 0.0f);
+        EXPECT_LE(title.max.x, screen.x);
+        EXPECT_GT(title.max.x - title.min.x, screen.x * 0.5f) << "shrunk no more than it needs";
+    }
+}
+
 TEST_F(MediationSdkTest, ATapOnTheCloseButtonBeforeTheEndEarnsNothing) {
     StartAndLoad(kKey);
     MediationSdk::ShowRewardedAd(kAdUnit);

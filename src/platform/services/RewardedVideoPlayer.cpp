@@ -1,12 +1,17 @@
 #include "platform/services/RewardedVideoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/services/MediationSdk.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
 
 void RewardedVideoPlayer::Play(const std::string& adUnitId, float seconds, float closeAfter) {
     m_adUnitId = adUnitId;
@@ -30,7 +35,19 @@ void RewardedVideoPlayer::OnUpdate() {
     }
 }
 
+// A portrait screen is narrower than the clip's title: the picture shrinks
+// to fit its width; the countdown, bar and close button keep their size.
+void RewardedVideoPlayer::FitClip() {
+    Node* clip = m_clip.Get();
+    const UiRect* rect = GetNode()->GetComponent<UiRect>();
+    const Canvas* canvas = rect ? rect->FindCanvas() : nullptr;
+    if (!clip || !canvas || m_clipWidth <= 0.0f) return;
+    const float k = std::min(1.0f, canvas->Size(Screen::Size()).x / m_clipWidth);
+    if (clip->LocalScale() != glm::vec3(k)) clip->SetLocalScale(glm::vec3(k));
+}
+
 void RewardedVideoPlayer::Show() {
+    FitClip();
     const bool done = m_elapsed >= m_seconds;
     if (Node* close = m_closeButton.Get()) close->SetActive(done || m_elapsed >= m_closeAfter);
     if (Node* note = m_rewardNote.Get()) note->SetActive(done);
@@ -60,5 +77,7 @@ void RewardedVideoPlayer::RegisterType() {
         .Field("m_progress", &RewardedVideoPlayer::m_progress)
         .Field("m_closeButton", &RewardedVideoPlayer::m_closeButton)
         .Field("m_rewardNote", &RewardedVideoPlayer::m_rewardNote)
+        .Field("m_clip", &RewardedVideoPlayer::m_clip)
+        .Field("m_clipWidth", &RewardedVideoPlayer::m_clipWidth)
         .Method("onClickClose", &RewardedVideoPlayer::onClickClose);
 }

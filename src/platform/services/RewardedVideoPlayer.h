@@ -20,6 +20,8 @@ public:
     Ref<Image> m_progress;        // filled as the clip plays
     Ref<Node> m_closeButton;      // hidden until the close time
     Ref<Node> m_rewardNote;       // shown once the reward is earned
+    Ref<Node> m_clip;             // the clip's picture, shrunk to fit a narrow screen
+    float m_clipWidth = 1000.0f;  // canvas units the clip's widest line needs
 
     // Starts the clip for the ad unit: `seconds` long, closable after `closeAfter`.
     void Play(const std::string& adUnitId, float seconds, float closeAfter);
@@ -33,6 +35,7 @@ public:
 
 private:
     void Show();
+    void FitClip();
     std::string m_adUnitId;
     double m_started = 0.0;
     double m_elapsed = 0.0;
