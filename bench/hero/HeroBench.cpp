@@ -1,85 +1,108 @@
-// The hero's stage in the engine. Targets: a physics step of the stage with
-// the hero flying, and with 60 debris bodies, under 0.5 ms and within 1.25
-// times a bare Bullet world stepping the same bodies; a headless 30-second
-// run under 1 s of wall time; no heap allocation in the hero's and the
-// camera's physics steps once the flight is under way.
+// The hero's stage in the engine, as the game plays it. Targets: the physics
+// step with the hero flying (and with 60 debris bodies) under 0.5 ms, and
+// within 1.15 times a like-for-like bare Bullet world at p99 (the same scene
+// with the same settings, triggers and joints, from the same state, stepped in
+// turn in one loop); no heap allocation in a steady frame of the flight once
+// the stage has loaded; a headless 30-second run under 1 s of wall time.
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "BareStage.h"
 #include "StageRun.h"
+#include "hero/Hero.h"
 #include "platform/app/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Node.h"
 #include "support/AllocCounter.h"
+#include "support/BulletMirror.h"
+#include "support/Percentile.h"
 
 namespace {
 
-// Long enough for crashes, restarts, ring hits and two debris cycles: every
+// Long enough for crashes, restarts, pickups and two debris cycles: every
 // list and pool has met its largest size by then.
 constexpr int SettleSteps = 1500;
 
+void Settle(StageRun& run) {
+    for (int i = 0; i < SettleSteps; ++i) run.Step();
+}
+
+// The physics step's wall time and what it allocates; restarts happen in the
+// frame's update, outside what is timed and counted.
 void Measure(benchmark::State& state, bool withDebris) {
     StageRun run(withDebris);
-    for (int i = 0; i < SettleSteps; ++i) run.Step();
-    const size_t before = AllocationCount();
+    Settle(run);
+    const long restartsBefore = run.Restarts();
+    size_t allocations = 0;
     for (auto _ : state) {
         run.Step();
         state.SetIterationTime(run.LastStepSeconds());
+        allocations += run.LastStepAllocations();
     }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] = static_cast<double>(AllocationCount() - before) / steps;
-    state.counters["restarts"] = static_cast<double>(run.Restarts());
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["restarts"] = static_cast<double>(run.Restarts() - restartsBefore);
 }
 
 void StageHeroFlying(benchmark::State& state) { Measure(state, false); }
 void StageHeroAndDebris(benchmark::State& state) { Measure(state, true); }
 
-void BareHeroAndDebris(benchmark::State& state) {
-    StageRun like(true);
-    BareStage bare(like);
-    for (int i = 0; i < SettleSteps; ++i) bare.Step();
-    for (auto _ : state) bare.Step();
-}
-
-// Both worlds stepped in turn in one loop, so that they share the machine's
-// state; the engine's physics step over the bare world's.
+// The engine's physics step and a bare Bullet world of the same scene, in
+// turn: before each bare step (untimed) the bare world takes the state the
+// engine's step left. Argument 1: with 60 debris bodies.
 void StageOverBare(benchmark::State& state) {
-    StageRun engine(true);
-    BareStage bare(engine);
-    for (int i = 0; i < SettleSteps; ++i) {
-        engine.Step();
-        bare.Step();
-    }
+    StageRun engine(state.range(0) == 1);
+    Settle(engine);
+    BulletMirror bare(PhysicsWorld::Instance());
+    const Node* hero = engine.GetHero().GetNode();
     using Clock = std::chrono::steady_clock;
-    double ours = 0.0;
-    Clock::duration theirs{};
+    std::vector<double> ours, theirs;
     for (auto _ : state) {
         engine.Step();
-        ours += engine.LastStepSeconds();
+        ours.push_back(engine.LastStepSeconds() * 1e6);
+        bare.Sync(hero);
         const auto t0 = Clock::now();
-        bare.Step();
-        theirs += Clock::now() - t0;
+        bare.Step(StageRun::StepLength);
+        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    const double steps = static_cast<double>(state.iterations());
-    const double oursUs = ours * 1e6 / steps;
-    const double theirsUs = std::chrono::duration<double, std::micro>(theirs).count() / steps;
-    state.counters["engine_us"] = oursUs;
-    state.counters["bare_us"] = theirsUs;
-    state.counters["ratio"] = oursUs / theirsUs;
+    state.counters["engine_us_p50"] = Percentile(ours, 0.5);
+    state.counters["bare_us_p50"] = Percentile(theirs, 0.5);
+    state.counters["engine_us_p99"] = Percentile(ours, 0.99);
+    state.counters["bare_us_p99"] = Percentile(theirs, 0.99);
+    state.counters["ratio_p50"] = Percentile(ours, 0.5) / Percentile(theirs, 0.5);
+    state.counters["ratio_p99"] = Percentile(ours, 0.99) / Percentile(theirs, 0.99);
+    state.counters["bare_bodies"] = bare.Bodies();
 }
 
-// The hero's and the camera's steps alone, called by the bench while the
-// steady player flies the stage.
-void HeroAndCameraStepAllocations(benchmark::State& state) {
-    StageRun run(false);
-    run.DriveHeroAndCameraByHand();
-    for (int i = 0; i < SettleSteps; ++i) run.Step();
-    const size_t before = run.HeroAndCameraAllocations();
-    for (auto _ : state) run.Step();
-    state.counters["allocs_per_step"] =
-        static_cast<double>(run.HeroAndCameraAllocations() - before) / static_cast<double>(state.iterations());
-    state.counters["restarts"] = static_cast<double>(run.Restarts());
+// Heap allocations of whole frames of the real flight: the hero collects
+// crystals and rings (sounds, their copies and pickup particles) and, with the
+// crates kept, smashes them (a smash makes the crate's pieces: bodies and
+// colliders that are new objects). Frames that start a new run reload the
+// stage and are counted apart. Argument 1: crates kept.
+void FlightAllocations(benchmark::State& state) {
+    const bool crates = state.range(0) == 1;
+    StageRun run(false, crates ? StageRun::Crates::Kept : StageRun::Crates::TakenAway);
+    Settle(run);
+    const int pickupsBefore = run.Pickups();
+    size_t allocations = 0;
+    long allocatingFrames = 0, restartFrames = 0;
+    for (auto _ : state) {
+        const size_t before = AllocationCount();
+        run.Step();
+        const size_t made = AllocationCount() - before;
+        if (run.LastStepRestarted()) {
+            ++restartFrames;
+            continue;
+        }
+        allocations += made;
+        allocatingFrames += made > 0;
+    }
+    const double frames = static_cast<double>(state.iterations() - restartFrames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["restart_frames"] = static_cast<double>(restartFrames);
+    state.counters["pickups"] = run.Pickups() - pickupsBefore;
 }
 
 // 30 seconds of game time at 60 frames a second, as `updraft --headless` runs
@@ -101,8 +124,6 @@ void HeadlessThirtySeconds(benchmark::State& state) {
 
 BENCHMARK(StageHeroFlying)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageHeroAndDebris)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareHeroAndDebris)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StageOverBare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HeroAndCameraStepAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StageOverBare)->Arg(0)->Arg(1)->ArgName("debris")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FlightAllocations)->Arg(0)->Arg(1)->ArgName("crates")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeadlessThirtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
-

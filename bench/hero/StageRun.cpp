@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "data/Stats.h"
 #include "game/Game.h"
-#include "hero/CameraController.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/MeshCollider.h"
@@ -17,37 +17,52 @@
 #include "support/AllocCounter.h"
 #include "support/BenchEngine.h"
 
-namespace {
-
-long g_restarts = 0;
-size_t g_heroCameraAllocs = 0;
-
-// The player: holds low, lets go high, and begins a new run when this one is over.
+// The player: holds low, lets go high, and begins a new run when this one is
+// over, in the frame's update (a restart reloads the stage, which is not part
+// of a physics step).
 class Autopilot : public Component {
 public:
     Hero* hero = nullptr;
     bool pressed = false;
+    bool over = false;
+    bool restarted = false;
     int wait = 0;
+    long restarts = 0;
+    int pickups = 0;
+    int framesSinceRestart = 2;
     void OnFixedUpdate() override {
         Game* game = Game::Instance();
+        if (over) return;
         if (!hero->m_started) {
             if (--wait <= 0) Touch(*game, true);
             return;
         }
         if (hero->m_isGameOver || hero->m_isFinished || hero->HeroPosition().z > 225.0f) {
-            Touch(*game, false);
-            game->Restart();
-            ++g_restarts;
-            wait = 5;
+            over = true;
             return;
         }
         RaycastHit hit;
-        const bool over = Physics::Raycast(hero->HeroPosition(), {0, -1, 0}, 400.0f, Layers::GetMask({"Ground"}), hit);
-        const float h = over ? hit.distance : 1000.0f;
+        const bool above = Physics::Raycast(hero->HeroPosition(), {0, -1, 0}, 400.0f, Layers::GetMask({"Ground"}), hit);
+        const float h = above ? hit.distance : 1000.0f;
         if (!pressed && h < 9.0f)
             Touch(*game, true);
         else if (pressed && (h > 13.0f || hero->m_dive))
             Touch(*game, false);
+    }
+    void OnUpdate() override {
+        // The reloaded stage's colliders join the world in the next frame's step.
+        restarted = ++framesSinceRestart < 2;
+        if (!over) return;
+        Game& game = *Game::Instance();
+        Stats& stats = Stats::Instance();
+        pickups += stats.gems() + stats.rings();
+        Touch(game, false);
+        game.Restart();
+        ++restarts;
+        restarted = true;
+        framesSinceRestart = 0;
+        over = false;
+        wait = 5;
     }
     void Touch(Game& game, bool down) {
         pressed = down;
@@ -55,18 +70,7 @@ public:
     }
 };
 
-// Calls the hero's and the camera's physics steps and counts what they allocate.
-class HandDriver : public Component {
-public:
-    Hero* hero = nullptr;
-    CameraController* camera = nullptr;
-    void OnFixedUpdate() override {
-        const size_t before = AllocationCount();
-        hero->OnFixedUpdate();
-        camera->OnFixedUpdate();
-        g_heroCameraAllocs += AllocationCount() - before;
-    }
-};
+namespace {
 
 class DebrisThrower : public Component {
 public:
@@ -86,19 +90,31 @@ private:
     int m_steps = 0;
 };
 
+}  // namespace
+
 // Added after the physics world, so its marks fall around everything a
-// physics step does.
+// physics step does; it counts what it times.
 class StepTimer : public EngineSystem {
 public:
     using Clock = std::chrono::steady_clock;
-    void BeforeFixedStep(float) override { m_start = Clock::now(); }
-    void FixedStep(float) override { m_last = std::chrono::duration<double>(Clock::now() - m_start).count(); }
+    void BeforeFixedStep(float) override {
+        m_allocsAtStart = AllocationCount();
+        m_start = Clock::now();
+    }
+    void FixedStep(float) override {
+        m_last = std::chrono::duration<double>(Clock::now() - m_start).count();
+        m_lastAllocs = AllocationCount() - m_allocsAtStart;
+    }
     double Last() const { return m_last; }
+    size_t LastAllocations() const { return m_lastAllocs; }
 
 private:
     Clock::time_point m_start;
     double m_last = 0.0;
+    size_t m_allocsAtStart = 0, m_lastAllocs = 0;
 };
+
+namespace {
 
 float Hash(int i, int salt) {
     const float x = std::sin(static_cast<float>(i * 127 + salt * 311)) * 43758.5453f;
@@ -118,24 +134,24 @@ glm::vec3 StageRun::DebrisVelocity(int i) { return {Hash(i, 4) * 6.0f - 3.0f, 4.
 
 glm::vec3 StageRun::DebrisSpin(int i) { return {Hash(i, 7) * 10.0f - 5.0f, Hash(i, 8) * 10.0f - 5.0f, Hash(i, 9) * 10.0f - 5.0f}; }
 
-StageRun::StageRun(bool withDebris) {
+StageRun::StageRun(bool withDebris, Crates crates) {
     EngineConfig config = BenchEngineConfig();
     config.fixedStep = StepLength;
     m_engine = std::make_unique<Engine>(config);
     m_engine->LoadScene(m_engine->AssetPath("scenes/main.json"));
     Scene& scene = m_engine->GetScene();
     m_hero = Hero::FromGame();
-    m_camera = CameraController::Instance();
     Physics::Gravity();  // makes the world, so the timer comes after it
     m_timer = std::make_unique<StepTimer>();
     m_engine->AddSystem(m_timer.get());
     // The game takes touches from 0.6 s on.
     for (int i = 0; i < 35; ++i) Step();
-    auto* pilot = scene.CreateNode("autopilot")->AddComponent<Autopilot>();
-    pilot->hero = m_hero;
+    m_pilot = scene.CreateNode("autopilot")->AddComponent<Autopilot>();
+    m_pilot->hero = m_hero;
+    // With debris, the crates' own pieces would add to the sixty.
+    if (withDebris || crates == Crates::TakenAway)
+        if (Node* obstacles = scene.FindByPath("Levels/Stage1/Obstacles")) obstacles->SetActive(false);
     if (!withDebris) return;
-    // The crates' own pieces would add to the sixty; the bare world has just these.
-    if (Node* crates = scene.FindByPath("Levels/Stage1/Obstacles")) crates->SetActive(false);
     const Node& broken = m_engine->Templates().Get("prefabs/crate_broken.json");
     auto* thrower = scene.CreateNode("debris")->AddComponent<DebrisThrower>();
     for (int i = 0; i < DebrisCount; ++i) {
@@ -146,7 +162,6 @@ StageRun::StageRun(bool withDebris) {
         piece->AddComponent<MeshFilter>()->SetMesh(model->GetComponent<MeshFilter>()->Handle());
         thrower->pieces.push_back(piece->AddComponent<RigidBody>());
         piece->AddComponent<MeshCollider>()->SetConvex(true);
-        m_debris.push_back(piece);
     }
 }
 
@@ -154,19 +169,17 @@ StageRun::~StageRun() {
     m_engine->RemoveSystem(m_timer.get());
 }
 
-double StageRun::LastStepSeconds() const { return static_cast<const StepTimer&>(*m_timer).Last(); }
+double StageRun::LastStepSeconds() const { return m_timer->Last(); }
+
+size_t StageRun::LastStepAllocations() const { return m_timer->LastAllocations(); }
+
+bool StageRun::LastStepRestarted() const { return m_pilot && m_pilot->restarted; }
 
 void StageRun::Step() { m_engine->Frame(StepLength, StepLength); }
 
-void StageRun::DriveHeroAndCameraByHand() {
-    m_hero->SetEnabled(false);
-    m_camera->SetEnabled(false);
-    auto* driver = m_engine->GetScene().CreateNode("driver")->AddComponent<HandDriver>();
-    driver->hero = m_hero;
-    driver->camera = m_camera;
-    g_heroCameraAllocs = 0;
+long StageRun::Restarts() const { return m_pilot ? m_pilot->restarts : 0; }
+
+int StageRun::Pickups() const {
+    const Stats& stats = Stats::Instance();
+    return (m_pilot ? m_pilot->pickups : 0) + stats.gems() + stats.rings();
 }
-
-size_t StageRun::HeroAndCameraAllocations() const { return g_heroCameraAllocs; }
-
-long StageRun::Restarts() const { return g_restarts; }

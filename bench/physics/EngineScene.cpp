@@ -17,14 +17,11 @@
 #include "support/BenchEngine.h"
 #include "platform/scene/SceneLoader.h"
 
-namespace {
-
-long g_enters = 0;
-
 // Flies its body along the course as the flight model does: the velocity set
 // every step, one ray down to the ground, back to the start at the end.
 class HeroDriver : public Component {
 public:
+    long enters = 0;
     void OnFixedUpdate() override {
         auto* body = GetNode()->GetComponent<RigidBody>();
         if (body->Position().z > DebrisLayout::CourseLength) GetNode()->SetPosition({0, DebrisLayout::HeroHeight, 0});
@@ -36,8 +33,10 @@ public:
         RaycastHit hit;
         Physics::Raycast(body->Position(), {0, -1, 0}, 400.0f, hit);
     }
-    void OnTriggerEnter(Collider&) override { ++g_enters; }
+    void OnTriggerEnter(Collider&) override { ++enters; }
 };
+
+namespace {
 
 // Throws the debris up again every so often.
 class DebrisDriver : public Component {
@@ -89,7 +88,8 @@ EngineScene::EngineScene(bool withDebris, bool kinematicHero) {
     auto* body = hero->AddComponent<RigidBody>();
     body->SetUseGravity(false);
     body->SetKinematic(kinematicHero);
-    hero->AddComponent<HeroDriver>();
+    m_driver = hero->AddComponent<HeroDriver>();
+    m_hero = hero;
     Node* sensor = scene.CreateNode("sensor", hero);
     sensor->SetLayer(hero->Layer());
     auto* trigger = sensor->AddComponent<BoxCollider>();
@@ -118,4 +118,4 @@ void EngineScene::Step() { m_engine->Frame(DebrisLayout::Step, DebrisLayout::Ste
 
 PhysicsWorld& EngineScene::World() { return PhysicsWorld::Instance(); }
 
-long EngineScene::TriggerEnters() const { return g_enters; }
+long EngineScene::TriggerEnters() const { return m_driver->enters; }

@@ -2,6 +2,8 @@
 #include <memory>
 
 class Engine;
+class HeroDriver;
+class Node;
 class PhysicsWorld;
 
 // The course in a running engine, with the engine's components: the hero
@@ -14,8 +16,12 @@ public:
     ~EngineScene();
     void Step();
     PhysicsWorld& World();
+    // Of this scene's hero only.
     long TriggerEnters() const;
+    const Node* Hero() const { return m_hero; }
 
 private:
     std::unique_ptr<Engine> m_engine;
+    HeroDriver* m_driver = nullptr;
+    const Node* m_hero = nullptr;
 };

@@ -1,14 +1,20 @@
-// One fixed physics step of the course, in the engine and in a bare Bullet
-// world. Targets: under 0.5 ms a step; the engine within 1.25 times the bare
-// world; no heap allocation in a steady step.
+// One fixed physics step of the course (a ground, a body flying through 200
+// ring and crystal triggers, 60 rock debris thrown up every two seconds), in
+// the engine and in a bare Bullet world of the same scene with the same
+// settings and triggers, stepped in turn from the same state. Targets: under
+// 0.5 ms a step; the engine within 1.15 times the bare world at p99; no heap
+// allocation in a steady step.
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocCounter.h"
-#include "BareScene.h"
 #include "DebrisLayout.h"
 #include "EngineScene.h"
+#include "support/AllocCounter.h"
+#include "support/BulletMirror.h"
+#include "support/Percentile.h"
 
 namespace {
 
@@ -16,47 +22,47 @@ namespace {
 // its largest size by then.
 constexpr int SettleSteps = 2 * DebrisLayout::RelaunchEvery;
 
-template <class SceneType, class... Options>
-void Measure(benchmark::State& state, Options... options) {
-    SceneType scene(options...);
+void Measure(benchmark::State& state, bool withDebris, bool kinematicHero) {
+    EngineScene scene(withDebris, kinematicHero);
     for (int i = 0; i < SettleSteps; ++i) scene.Step();
     const size_t before = AllocationCount();
+    const long entersBefore = scene.TriggerEnters();
     for (auto _ : state) scene.Step();
     const double steps = static_cast<double>(state.iterations());
     state.counters["allocs_per_step"] = static_cast<double>(AllocationCount() - before) / steps;
+    state.counters["trigger_enters"] = static_cast<double>(scene.TriggerEnters() - entersBefore);
 }
 
 // Argument 0: the hero flies by velocity; 1: it is kinematic and moved.
-void EngineHeroThroughTriggers(benchmark::State& state) { Measure<EngineScene>(state, false, state.range(0) == 1); }
-void EngineHeroAndDebris(benchmark::State& state) { Measure<EngineScene>(state, true); }
-void BareHeroAndDebris(benchmark::State& state) { Measure<BareScene>(state, true); }
+void EngineHeroThroughTriggers(benchmark::State& state) { Measure(state, false, state.range(0) == 1); }
+void EngineHeroAndDebris(benchmark::State& state) { Measure(state, true, false); }
 
-// Both worlds stepped in turn in one loop, so that they share the machine's
-// state; reports the engine's time over the bare world's.
+// Both worlds stepped in turn, each step timed; the bare one takes the state
+// the engine's step left (untimed) before it steps.
 void EngineOverBare(benchmark::State& state) {
     EngineScene engine(true);
-    BareScene bare(true);
-    for (int i = 0; i < SettleSteps; ++i) {
-        engine.Step();
-        bare.Step();
-    }
+    for (int i = 0; i < SettleSteps; ++i) engine.Step();
+    BulletMirror bare(engine.World());
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, theirs{};
+    std::vector<double> ours, theirs;
+    const long entersBefore = engine.TriggerEnters();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         engine.Step();
+        ours.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        bare.Sync(engine.Hero());
         const auto t1 = Clock::now();
-        bare.Step();
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
+        bare.Step(DebrisLayout::Step);
+        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t1).count());
     }
-    const double steps = static_cast<double>(state.iterations());
-    const double oursUs = std::chrono::duration<double, std::micro>(ours).count() / steps;
-    const double theirsUs = std::chrono::duration<double, std::micro>(theirs).count() / steps;
-    state.counters["engine_us"] = oursUs;
-    state.counters["bare_us"] = theirsUs;
-    state.counters["ratio"] = oursUs / theirsUs;
+    state.counters["engine_us_p50"] = Percentile(ours, 0.5);
+    state.counters["bare_us_p50"] = Percentile(theirs, 0.5);
+    state.counters["engine_us_p99"] = Percentile(ours, 0.99);
+    state.counters["bare_us_p99"] = Percentile(theirs, 0.99);
+    state.counters["ratio_p50"] = Percentile(ours, 0.5) / Percentile(theirs, 0.5);
+    state.counters["ratio_p99"] = Percentile(ours, 0.99) / Percentile(theirs, 0.99);
+    state.counters["engine_trigger_enters"] = static_cast<double>(engine.TriggerEnters() - entersBefore);
+    state.counters["bare_trigger_contacts"] = static_cast<double>(bare.TriggerContacts());
 }
 
 // The first steps after a scene loads, warming included: how many allocations
@@ -80,7 +86,5 @@ void EngineFirstStepsAfterLoad(benchmark::State& state) {
 
 BENCHMARK(EngineHeroThroughTriggers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineHeroAndDebris)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareHeroAndDebris)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineOverBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineOverBare)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineFirstStepsAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
-

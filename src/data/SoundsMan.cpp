@@ -1,5 +1,8 @@
 #include "data/SoundsMan.h"
 
+#include <algorithm>
+
+#include "data/SoundCopy.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeBuilder.h"
@@ -14,6 +17,30 @@ void SoundsMan::OnStart() {
         Node* child = n->Child(i);
         if (auto* source = child->GetComponent<AudioSource>()) m_clips[child->Name()] = Ref<AudioSource>(source);
     }
+    // The copies are made now, as the scene loads, not while the player flies.
+    Scene& scene = Engine::Get().GetScene();
+    Node* shelf = scene.CreateNode("SoundCopies");
+    shelf->SetActive(false);
+    m_shelf = Ref<Node>(shelf);
+    m_spare.clear();
+    for (const auto& [name, source] : m_clips) {
+        std::vector<Node*>& spare = m_spare[name];
+        spare.reserve(static_cast<size_t>(std::max(m_copiesPerSound, 1)) * 2);
+        for (int k = 0; k < m_copiesPerSound; ++k) spare.push_back(MakeCopy(*source->GetNode(), *shelf));
+    }
+}
+
+Node* SoundsMan::MakeCopy(const Node& sound, Node& parent) {
+    Node* copy = Engine::Get().GetScene().Instantiate(sound, &parent);
+    copy->AddComponent<SoundCopy>();
+    return copy;
+}
+
+void SoundsMan::Shelve(Node& copy) {
+    Node* shelf = m_shelf.Get();
+    if (!shelf) return;
+    copy.SetParent(shelf, false);  // inactive there: its sound stops
+    m_spare[copy.Name()].push_back(&copy);
 }
 
 AudioSource* SoundsMan::Find(const std::string& name) {
@@ -22,10 +49,21 @@ AudioSource* SoundsMan::Find(const std::string& name) {
 }
 
 AudioSource* SoundsMan::Duplicate(AudioSource& source, float lifetime) {
-    Engine& engine = Engine::Get();
-    Node* copy = engine.GetScene().Instantiate(*source.GetNode(), GetNode());
-    engine.GetScheduler().DestroyLater(*copy, lifetime);
-    return copy->GetComponent<AudioSource>();
+    Node* copy = nullptr;
+    std::vector<Node*>& spare = m_spare[source.GetNode()->Name()];
+    if (!spare.empty()) {
+        copy = spare.back();
+        spare.pop_back();
+        copy->SetParent(GetNode(), false);
+    } else {
+        copy = MakeCopy(*source.GetNode(), *GetNode());
+    }
+    auto* audio = copy->GetComponent<AudioSource>();
+    // As the sound is now: a copy made earlier may have played at another pitch.
+    audio->volume(source.volume());
+    audio->pitch(source.pitch());
+    copy->GetComponent<SoundCopy>()->Invoke("Shelve", lifetime);
+    return audio;
 }
 
 static void Start(AudioSource& source, float delay) {
@@ -67,4 +105,7 @@ bool SoundsMan::Stop(const std::string& name) {
     return true;
 }
 
-void SoundsMan::RegisterType() { TypeRegistry::Instance().Register<SoundsMan>("SoundsMan"); }
+void SoundsMan::RegisterType() {
+    TypeRegistry::Instance().Register<SoundsMan>("SoundsMan").Field("m_copiesPerSound", &SoundsMan::m_copiesPerSound);
+    SoundCopy::RegisterType();
+}

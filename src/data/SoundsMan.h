@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
 class AudioSource;
+class Node;
 
 // Plays the game's sound effects by name. The sounds are the direct children
 // of the SoundsMan object that carry an audio source, named as the sound.
@@ -17,14 +19,26 @@ public:
     static bool IsMuted() { return m_sfxMute; }
     static SoundsMan* Instance() { return _instance.Get(); }
 
+    // Copies of each sound made ready when the scene starts, for sounds that
+    // overlap themselves in play (more are made if a run needs them).
+    int m_copiesPerSound = 12;
+
     void OnCreate() override;
     void OnStart() override;
+    // A copy whose time is up leaves the sounds and waits to be used again.
+    void Shelve(Node& copy);
     static void RegisterType();
 
 private:
     static AudioSource* Find(const std::string& name);
-    // A copy of the sound's object, to play over itself; gone `lifetime` seconds later.
+    // A copy of the sound's object, to play over itself; gone from the sounds
+    // `lifetime` seconds later.
     AudioSource* Duplicate(AudioSource& source, float lifetime);
+    Node* MakeCopy(const Node& sound, Node& parent);
+
+    // Copies waiting, by sound, under an inactive node of their own.
+    std::map<std::string, std::vector<Node*>> m_spare;
+    Ref<Node> m_shelf;
 
     static inline std::map<std::string, Ref<AudioSource>> m_clips;
     static inline bool m_sfxMute = false;

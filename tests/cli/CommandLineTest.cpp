@@ -96,6 +96,8 @@ TEST_F(CommandLine, BadArgumentsGiveTheUsageAndStatusTwo) {
         {"--dt", "0"},
         {"--frames", "many"},
         {"--input"},
+        {"--max-fps", "-1"},
+        {"--max-fps", "fast"},
     };
     for (const auto& args : cases) {
         const GameRun r = RunGame(args);

@@ -69,6 +69,19 @@ TEST_F(Sounds, APitchedPlayIsAlwaysACopyAndLeavesTheOriginalsPitch) {
     EXPECT_FLOAT_EQ(Audio::Recorder()->PlayedSounds()[0].pitch, 1.5f);
 }
 
+TEST_F(Sounds, ACopyUsedAgainPlaysAtTheSoundsOwnPitchAndLeavesAgain) {
+    ASSERT_TRUE(SoundsMan::PlayPitch("ring", 1.5f, 0));
+    t.RunUntil(t.engine().GetClock().Time() + 2.1);
+    ASSERT_EQ(sounds->ChildCount(), 2u) << "the pitched copy has gone";
+    ASSERT_TRUE(SoundsMan::Play("ring", 0));
+    ASSERT_TRUE(SoundsMan::Play("ring", 0));  // over itself: on a copy, perhaps the one used before
+    ASSERT_EQ(Played(), 3u);
+    EXPECT_FLOAT_EQ(Audio::Recorder()->PlayedSounds()[2].pitch, 1.0f);
+    EXPECT_EQ(sounds->ChildCount(), 3u);
+    t.RunUntil(t.engine().GetClock().Time() + 2.1);
+    EXPECT_EQ(sounds->ChildCount(), 2u);
+}
+
 class Vibration : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SoundsMan.h"
 #include "data/Stats.h"
+#include "data/Vibro.h"
+#include "platform/haptics/Haptics.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/Toggle.h"
 #include "support/FakeDeviceClock.h"
 #include "support/TestEngine.h"
 #include "ui/GameUI.h"
@@ -137,6 +141,35 @@ TEST(RatePrompt, ComesBackByTheDayRule) {
         EXPECT_FALSE(rate->IsVisible());
         passDays(c.laterDay - c.closeDay);
         EXPECT_EQ(UIProc::Instance()->ShowRateUS(true), c.shows);
+    }
+}
+
+// The settings switches are kept in the save and applied at the next launch.
+TEST_F(ShippedUi, SoundAndVibrationSwitchesSurviveARestart) {
+    struct Case {
+        bool sound, vibration;  // muted
+    };
+    for (const Case& c : std::vector<Case>{{true, false}, {false, true}, {true, true}, {false, false}}) {
+        SCOPED_TRACE(std::string("sound muted ") + (c.sound ? "yes" : "no") + ", vibration muted " + (c.vibration ? "yes" : "no"));
+        Start();
+        auto toggle = [&](const char* name) {
+            Node* n = t.scene().FindByPath(std::string("UI/MainMenu/Settings/Panel/") + name);
+            EXPECT_NE(n, nullptr) << name;
+            return n ? n->GetComponent<Toggle>() : nullptr;
+        };
+        toggle("Sound")->Click();
+        if (toggle("Sound")->isOn() != c.sound) toggle("Sound")->Click();
+        toggle("Vibration")->Click();
+        if (toggle("Vibration")->isOn() != c.vibration) toggle("Vibration")->Click();
+        SoundsMan::MuteSFX(!c.sound);  // what the game had before a launch
+        Vibro::Mute(!c.vibration);
+        t.engine().Quit();
+        t.Restart();
+        Start();
+        EXPECT_EQ(SoundsMan::IsMuted(), c.sound);
+        EXPECT_EQ(Haptics::IsEnabled(), !c.vibration);
+        EXPECT_EQ(toggle("Sound")->isOn(), c.sound);
+        EXPECT_EQ(toggle("Vibration")->isOn(), c.vibration);
     }
 }
 

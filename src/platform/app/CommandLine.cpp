@@ -8,7 +8,7 @@ const char* CommandLine::Usage() {
     return "usage: updraft [--headless] [--dt S] [--seconds S | --frames N] [--input FILE|-]\n"
            "               [--data-dir DIR] [--scene FILE] [--assets DIR] [--seed N] [--report FILE|-]\n"
            "               [--level N --stage S]\n"
-           "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--dev]\n"
+           "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--max-fps N] [--dev]\n"
            "               [--version] [--help]\n"
            "  --headless        no window, no OpenGL, no sound device; frames of --dt as fast as possible\n"
            "  --dt S            frame time in seconds (default 1/60; in a window it replaces the measured time)\n"
@@ -23,6 +23,8 @@ const char* CommandLine::Usage() {
            "  --report FILE|-   write a JSON report of the run at exit\n"
            "  --level N --stage S  start at stage S (from 0) of level N (from 1); the saved progress stays\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
+           "  --max-fps N       in a window, cap the frame rate at N (0: no cap, no vsync), for measuring;\n"
+           "                    the game's own cap is 60\n"
            "  --dev             development build: developer menu, rewarded videos always available,\n"
            "                    the key A showers crystals at the finish box\n";
 }
@@ -91,6 +93,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(v) || !ParseLong(v, n) || n < (isLevel ? 1 : 0) || n > 1000000)
                 return isLevel ? "--level needs a level number from 1" : "--stage needs a stage number from 0";
             (isLevel ? startLevel : startStage) = static_cast<int>(n);
+        } else if (a == "--max-fps") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 100000) return "--max-fps needs a frame rate, 0 (no cap) to 100000";
+            maxFps = static_cast<int>(n);
         } else if (a == "--input") {
             if (!value(inputFile)) return "--input needs a file name or -";
         } else if (a == "--data-dir") {

@@ -21,6 +21,7 @@ struct CommandLine {
     // --level N --stage S: where the run starts (level from 1, stage from 0), or -1.
     int startLevel = -1;
     int startStage = -1;
+    std::optional<int> maxFps;  // the frame-rate cap in a window (0: none); else the game's target
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;

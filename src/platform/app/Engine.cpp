@@ -75,9 +75,11 @@ void Engine::Frame(float gameDelta, float realDelta) {
     while (m_clock.NextFixedStep()) {
         const float dt = m_clock.FixedDeltaTime();
         m_scene->RunPendingStarts();
+        m_poses.BeginStep();
         for (EngineSystem* s : m_systems) s->BeforeFixedStep(dt);
         m_scene->FixedUpdateAll();
         for (EngineSystem* s : m_systems) s->FixedStep(dt);
+        m_poses.EndStep();
         m_clock.EndFixedStep();
     }
     m_scheduler.RunDue();

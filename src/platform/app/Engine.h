@@ -9,6 +9,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/PoseHistory.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/time/Clock.h"
@@ -39,7 +40,8 @@ public:
 // The running engine: clock, scene, timed calls, preferences and input, and
 // the frame loop that drives them:
 //   the clocks advance; components that were enabled start; input is handled;
-//   the fixed steps that are due run (components, then the systems);
+//   the fixed steps that are due run (components, then the systems; the
+//   moving nodes' poses are kept after each, for drawing between steps);
 //   timed calls and routines that are due run; components update;
 //   objects destroyed in the frame go; the systems draw.
 class Engine {
@@ -58,6 +60,8 @@ public:
     Prefs& GetPrefs() { return m_prefs; }
     Input& GetInput() { return m_input; }
     TemplateStore& Templates() { return m_templates; }
+    // Poses of moving nodes at the last two steps, for drawing between them.
+    PoseHistory& Poses() { return m_poses; }
     const EngineConfig& Config() const { return m_config; }
     const nlohmann::json& Settings() const { return m_config.settings; }
     // Seconds of the device's monotonic clock since this engine (the
@@ -95,6 +99,7 @@ private:
 
     EngineConfig m_config;
     Clock m_clock;
+    PoseHistory m_poses{m_clock};
     Scheduler m_scheduler;
     Prefs m_prefs;
     Input m_input;

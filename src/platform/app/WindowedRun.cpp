@@ -19,6 +19,8 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     o.height = cl.height;
     o.fullscreen = cl.fullscreen;
     if (!m_window.Open(o, error)) return false;
+    // A cap given for measuring is the only limit: vsync would add its own.
+    if (cl.maxFps) m_window.SetVsync(false);
     const glm::ivec2 size = m_window.DrawableSize();
     Screen::SetSize(size.x, size.y);
     return true;
@@ -32,6 +34,8 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         std::fprintf(stderr, "updraft: the renderer does not start: %s\n", error.c_str());
         return 1;
     }
+    // Smooth edges where a graphics card draws; a software one cannot afford them.
+    if (!m_window.IsSoftwareRenderer()) renderer.SetSamples(4);
     engine.AddSystem(&renderer);
     WindowEvents events(engine, ui,
                         {[this] { return m_window.PixelScale(); }, [this] { return glm::vec2(m_window.DrawableSize()); },
@@ -71,7 +75,7 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         }
         m_window.Swap();
         if (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) break;
-        if (const int fps = clock.TargetFrameRate(); fps > 0) {
+        if (const int fps = cl.maxFps.value_or(clock.TargetFrameRate()); fps > 0) {
             const auto due = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(due);
         }

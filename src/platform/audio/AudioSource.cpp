@@ -58,6 +58,11 @@ void AudioSource::pitch(float p) {
     if (m_voice) Audio::Backend().SetPitch(m_voice, p);
 }
 
+void AudioSource::OnCreate() {
+    // Read and handed to the device as the scene loads, not at the first play.
+    if (const AudioClipHandle& clip = Clip()) Audio::Backend().Prepare(clip);
+}
+
 void AudioSource::OnEnable() {
     if (m_playOnAwake) Play();
 }

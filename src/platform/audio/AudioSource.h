@@ -30,6 +30,7 @@ public:
     void SetClip(const std::string& name);
     const AudioClipHandle& Clip();
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -65,6 +65,10 @@ int OpenAlSoundBackend::SourceIndex(int voice) const {
     return -1;
 }
 
+void OpenAlSoundBackend::Prepare(const AudioClipHandle& clip) {
+    if (m_context && clip) BufferOf(clip);
+}
+
 int OpenAlSoundBackend::Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) {
     if (!m_context || !clip) return 0;
     // A free source, else the one that started longest ago.

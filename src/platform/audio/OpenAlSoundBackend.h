@@ -17,6 +17,7 @@ public:
     bool Open(std::string& error);
     void Close();
 
+    void Prepare(const AudioClipHandle& clip) override;
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;

@@ -7,6 +7,12 @@
 
 double RecordingSoundBackend::Now() { return Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0; }
 
+RecordingSoundBackend::RecordingSoundBackend() {
+    // Room for a long run's sounds up front, so that playing does not allocate.
+    m_played.reserve(4096);
+    m_voices.reserve(64);
+}
+
 int RecordingSoundBackend::Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) {
     if (!clip) return 0;
     const double now = Now();

@@ -16,6 +16,7 @@ public:
         float pitch;
     };
 
+    RecordingSoundBackend();
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;

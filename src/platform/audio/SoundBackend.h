@@ -6,6 +6,8 @@
 class SoundBackend {
 public:
     virtual ~SoundBackend() = default;
+    // Makes ready what the first play of a clip would (a device buffer).
+    virtual void Prepare(const AudioClipHandle& /*clip*/) {}
     virtual int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;

@@ -158,9 +158,13 @@ void RigidBody::WakeUp() {
     if (m_body) m_body->activate(true);
 }
 
-void RigidBody::OnEnable() { PhysicsWorld::Instance().AddBody(*this); }
+void RigidBody::OnEnable() {
+    PhysicsWorld::Instance().AddBody(*this);
+    m_poseTrack.Start(*GetNode());
+}
 
 void RigidBody::OnDisable() {
+    m_poseTrack.Stop();
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveBody(*this);
 }
 

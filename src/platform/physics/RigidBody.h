@@ -8,6 +8,7 @@
 
 #include "platform/physics/ForceMode.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/PoseHistory.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -133,4 +134,5 @@ private:
     glm::vec3 m_movePosition{0.0f};
     glm::quat m_moveRotation{1, 0, 0, 0};
     uint64_t m_syncedStamp = 0;  // node transform stamp when body and node last agreed
+    PoseTrack m_poseTrack;       // drawn between steps
 };

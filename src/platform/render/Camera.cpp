@@ -24,6 +24,14 @@ glm::mat4 Camera::ViewProjection(const glm::vec2& screenSize) const {
     return ProjectionMatrix(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f) * ViewMatrix();
 }
 
+glm::mat4 Camera::DrawViewProjection(const glm::vec2& screenSize) const {
+    glm::vec3 position;
+    glm::quat rotation;
+    PoseHistory::DrawPoseOf(*GetNode(), position, rotation);
+    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation));
+    return ProjectionMatrix(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f) * view;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
     const glm::vec4 clip = ViewProjection(screenSize) * glm::vec4(world, 1.0f);
     const float depth = (ViewMatrix() * glm::vec4(world, 1.0f)).z;
@@ -53,9 +61,15 @@ Camera* Camera::Main() {
     return best;
 }
 
-void Camera::OnEnable() { EnabledList<Camera>::Add(this); }
+void Camera::OnEnable() {
+    EnabledList<Camera>::Add(this);
+    m_poseTrack.Start(*GetNode());
+}
 
-void Camera::OnDisable() { EnabledList<Camera>::Remove(this); }
+void Camera::OnDisable() {
+    m_poseTrack.Stop();
+    EnabledList<Camera>::Remove(this);
+}
 
 void Camera::RegisterType() {
     TypeRegistry::Instance()

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/PoseHistory.h"
 
 // A perspective view along its node's forward (+z) axis. Screen points are in
 // pixels from the top left; their z is the distance in front of the camera.
@@ -21,6 +22,9 @@ public:
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     glm::mat4 ViewProjection(const glm::vec2& screenSize) const;
+    // The view it is drawn with: between the last two physics steps when the
+    // camera moves in them (PoseHistory); everything else uses the views above.
+    glm::mat4 DrawViewProjection(const glm::vec2& screenSize) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // on the current screen
     // The world point at `distance` in front of the camera under a screen point.
@@ -32,4 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     static void RegisterType();
+
+private:
+    PoseTrack m_poseTrack;
 };

@@ -12,6 +12,16 @@ void GlMeshCache::Free(Entry& e) {
     e.vao = e.vbo = 0;
 }
 
+void GlMeshCache::SetLayout() {
+    const GLsizei stride = FloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+}
+
 const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
     if (!mesh || mesh->indices.empty()) return nullptr;
     auto it = m_entries.find(mesh.get());
@@ -21,7 +31,7 @@ const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
         m_entries.erase(it);
     }
     std::vector<float> v;
-    v.reserve(mesh->indices.size() * 10);
+    v.reserve(mesh->indices.size() * FloatsPerVertex);
     const bool hasColors = mesh->colors.size() == mesh->positions.size();
     for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
         const glm::vec3& a = mesh->positions[mesh->indices[i]];
@@ -39,19 +49,13 @@ const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
     }
     Entry e;
     e.mesh = mesh;
-    e.vertexCount = static_cast<GLsizei>(v.size() / 10);
+    e.vertexCount = static_cast<GLsizei>(v.size() / FloatsPerVertex);
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vbo);
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    SetLayout();
     glBindVertexArray(0);
     return &(m_entries[mesh.get()] = e);
 }

@@ -17,6 +17,11 @@ public:
         GLsizei vertexCount = 0;
     };
 
+    // A vertex: position, face normal, colour.
+    static constexpr int FloatsPerVertex = 10;
+    // Points the bound vertex array's attributes 0..2 at the bound buffer's vertices.
+    static void SetLayout();
+
     ~GlMeshCache();
     const Entry* Get(const MeshHandle& mesh);
     // Frees the GPU copies of meshes that no longer exist.

@@ -21,9 +21,34 @@ struct FieldCodec<ParticleEmitter::Burst> {
     static void Remap(ParticleEmitter::Burst&, const RemapTable&) {}
 };
 
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+    : Component(other),
+      m_duration(other.m_duration),
+      m_looping(other.m_looping),
+      m_playOnAwake(other.m_playOnAwake),
+      m_startLifetime(other.m_startLifetime),
+      m_startSpeed(other.m_startSpeed),
+      m_startSize(other.m_startSize),
+      m_startColor(other.m_startColor),
+      m_startColor2(other.m_startColor2),
+      m_colorOverLife(other.m_colorOverLife),
+      m_sizeOverLife(other.m_sizeOverLife),
+      m_gravity(other.m_gravity),
+      m_drag(other.m_drag),
+      m_worldSpace(other.m_worldSpace),
+      m_rateOverTime(other.m_rateOverTime),
+      m_bursts(other.m_bursts),
+      m_shapeAngle(other.m_shapeAngle),
+      m_shapeRadius(other.m_shapeRadius),
+      m_spin(other.m_spin),
+      m_square(other.m_square),
+      m_maxParticles(other.m_maxParticles) {
+    m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 1)));
+}
+
 void ParticleEmitter::OnCreate() {
     m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 1)));
-    m_random.Seed(Random::CurrentSeed() * 2654435761U ^ static_cast<uint32_t>(std::hash<std::string>()(GetNode()->Path())));
+    m_random.Seed(Random::CurrentSeed() * 2654435761U ^ PathHash(*GetNode()));
 }
 
 void ParticleEmitter::OnEnable() {
@@ -67,7 +92,7 @@ void ParticleEmitter::Spawn() {
     p.velocity = dir * m_random.Range(m_startSpeed.x, m_startSpeed.y);
     if (m_worldSpace) {
         const Node* n = GetNode();
-        p.position = n->TransformPoint(p.position);
+        p.position = glm::vec3(PoseHistory::DrawMatrixOf(*n) * glm::vec4(p.position, 1.0f));
         p.velocity = n->Rotation() * p.velocity;
     }
     p.color = Math::Lerp(m_startColor, m_startColor2, m_random.Value());
@@ -118,10 +143,12 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 glm::vec3 ParticleEmitter::WorldPosition(const Particle& p) const {
-    return m_worldSpace ? p.position : GetNode()->TransformPoint(p.position);
+    return m_worldSpace ? p.position : glm::vec3(PoseHistory::DrawMatrixOf(*GetNode()) * glm::vec4(p.position, 1.0f));
 }
 
 void ParticleEmitter::AppendGeometry(std::vector<FxVertex>& out, const FxView& view) const {
+    if (m_particles.empty()) return;
+    const glm::mat4 place = m_worldSpace ? glm::mat4(1.0f) : PoseHistory::DrawMatrixOf(*GetNode());
     for (const Particle& p : m_particles) {
         const float life = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
         Color c = p.color;
@@ -131,7 +158,7 @@ void ParticleEmitter::AppendGeometry(std::vector<FxVertex>& out, const FxView& v
         const float a = p.angle * Math::Deg2Rad;
         const glm::vec3 r = (view.right * std::cos(a) + view.up * std::sin(a)) * half;
         const glm::vec3 u = (view.up * std::cos(a) - view.right * std::sin(a)) * half;
-        const glm::vec3 centre = WorldPosition(p);
+        const glm::vec3 centre = glm::vec3(place * glm::vec4(p.position, 1.0f));
         const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const glm::vec3 corner[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
         const int order[6] = {0, 2, 1, 0, 3, 2};

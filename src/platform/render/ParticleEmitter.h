@@ -14,6 +14,12 @@
 // under gravity; simulated in world space or in the node's space.
 class ParticleEmitter : public Component {
 public:
+    ParticleEmitter() = default;
+    // The settings (every scene field), not the particles. A copy (a prefab's
+    // instance, made when the scene loads) has room for its particles from the
+    // start, not when it first plays.
+    ParticleEmitter(const ParticleEmitter& other);
+
     struct Burst {
         float time = 0.0f;  // seconds into the cycle
         int count = 10;

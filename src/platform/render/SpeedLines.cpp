@@ -12,7 +12,7 @@
 #include "platform/scene/TypeBuilder.h"
 
 void SpeedLines::OnCreate() {
-    m_random.Seed(Random::CurrentSeed() * 40503U ^ static_cast<uint32_t>(std::hash<std::string>()(GetNode()->Path())));
+    m_random.Seed(Random::CurrentSeed() * 40503U ^ PathHash(*GetNode()));
     m_streaks.resize(static_cast<size_t>(std::max(m_count, 0)));
     for (Streak& s : m_streaks) Respawn(s, true);
 }

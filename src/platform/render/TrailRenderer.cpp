@@ -22,7 +22,8 @@ void TrailRenderer::Record(double now) {
     while (drop < m_points.size() && m_points[drop].time < oldest) ++drop;
     if (drop > 0) m_points.erase(m_points.begin(), m_points.begin() + static_cast<long>(drop));
     if (!m_emitting || m_time <= 0.0f) return;
-    const glm::vec3 here = GetNode()->Position();
+    // Where the node is drawn: a trail follows the hand the player sees.
+    const glm::vec3 here = PoseHistory::DrawPositionOf(*GetNode());
     if (!m_points.empty() && glm::distance(m_points.back().position, here) < m_minVertexDistance) return;
     if (m_points.size() >= static_cast<size_t>(std::max(m_maxPoints, 2))) m_points.erase(m_points.begin());
     m_points.push_back({here, now});
@@ -31,7 +32,7 @@ void TrailRenderer::Record(double now) {
 void TrailRenderer::AppendGeometry(std::vector<FxVertex>& out, const FxView& view, double now) const {
     if (m_points.empty() || m_time <= 0.0f) return;
     // The newest end follows the node while it still emits.
-    const glm::vec3 head = m_emitting ? GetNode()->Position() : m_points.back().position;
+    const glm::vec3 head = m_emitting ? PoseHistory::DrawPositionOf(*GetNode()) : m_points.back().position;
     const size_t n = m_points.size() + (m_emitting ? 1 : 0);
     if (n < 2) return;
     auto pointAt = [&](size_t i) { return i < m_points.size() ? m_points[i].position : head; };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
 #include "platform/render/Camera.h"
@@ -22,15 +23,25 @@ UiRenderer::~UiRenderer() {
     if (m_fontTexture) glDeleteTextures(1, &m_fontTexture);
 }
 
-bool UiRenderer::Init(std::string& error) {
-    if (!m_program.Build(Shaders::UiVertex, Shaders::UiFragment, "ui")) {
-        error = m_program.Error();
-        return false;
-    }
-    m_screenLoc = m_program.Uniform("uScreen");
-    m_textureLoc = m_program.Uniform("uTexture");
-    m_modeLoc = m_program.Uniform("uMode");
-    m_depthLoc = m_program.Uniform("uDepth");
+namespace {
+
+// Screen pixels (y down) to clip space, at a depth.
+glm::mat4 PixelsToClip(const glm::vec2& screen, float depth) {
+    glm::mat4 m(1.0f);
+    m[0][0] = 2.0f / screen.x;
+    m[1][1] = -2.0f / screen.y;
+    m[2][2] = 0.0f;
+    m[3] = glm::vec4(-1.0f, 1.0f, depth, 1.0f);
+    return m;
+}
+
+}  // namespace
+
+void UiRenderer::Init(const GlProgram& sprites) {
+    m_program = &sprites;
+    m_matrixLoc = sprites.Uniform("uViewProj");
+    m_textureLoc = sprites.Uniform("uTexture");
+    m_modeLoc = sprites.Uniform("uMode");
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -43,11 +54,18 @@ bool UiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    m_font = Font::Default();
-    if (m_font) m_fontTexture = GlTextureCache::MakeAlpha(m_font->Atlas().data(), m_font->AtlasSize(), m_font->AtlasSize());
     m_vertices.reserve(4096);
     m_glyphs.reserve(256);
-    return true;
+}
+
+Font* UiRenderer::TextFont() {
+    // Found and rasterised when the first label is drawn, not at start.
+    if (!m_fontTried) {
+        m_fontTried = true;
+        m_font = Font::Default();
+        if (m_font) m_fontTexture = GlTextureCache::MakeAlpha(m_font->Atlas().data(), m_font->AtlasSize(), m_font->AtlasSize());
+    }
+    return m_font.get();
 }
 
 void UiRenderer::AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
@@ -85,7 +103,7 @@ void UiRenderer::AddSliced(const glm::mat4& toScreen, const glm::vec2& min, cons
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0.0f) continue;
             AddQuad(toScreen, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row + 1]}, {us[col + 1], vs[row]},
-                    colorAt(ys[row + 1]), colorAt(ys[row]), texture, 0);
+                    colorAt(ys[row + 1]), colorAt(ys[row]), texture, Shaders::SpritePicture);
         }
     }
 }
@@ -129,9 +147,9 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                 const float fill = std::min(img->m_fillAmount, 1.0f);
                 max.x = local.min.x + (local.max.x - local.min.x) * fill;
                 uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
-                AddQuad(toScreen, local.min, max, uvMin, uvMax, top, bottom, tex, 0);
+                AddQuad(toScreen, local.min, max, uvMin, uvMax, top, bottom, tex, Shaders::SpritePicture);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
-                if (!m_font || label->m_text.empty() || label->m_color.w <= 0.0f) continue;
+                if (label->m_text.empty() || label->m_color.w <= 0.0f || !TextFont()) continue;
                 // Glyphs are laid out in pixels of the label's own space (its scale included), y down
                 // from its top left, then drawn through the same transform as a picture.
                 const float ppu = std::max(glm::length(glm::vec3(toScreen[1])), 1e-4f);
@@ -144,7 +162,7 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                     for (const Font::Quad& q : m_glyphs) {
                         const glm::vec2 lo = toLocal(glm::vec2(q.min.x, q.max.y)) + offset;
                         const glm::vec2 hi = toLocal(glm::vec2(q.max.x, q.min.y)) + offset;
-                        AddQuad(toScreen, lo, hi, q.uvMin, q.uvMax, color, color, m_fontTexture, 1);
+                        AddQuad(toScreen, lo, hi, q.uvMin, q.uvMax, color, color, m_fontTexture, Shaders::SpriteGlyphs);
                     }
                 };
                 if (label->m_shadowColor.w > 0.0f)
@@ -171,8 +189,7 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas:
             std::swap(m_canvases[j - 1], m_canvases[j]);
     if (m_canvases.empty()) return;
 
-    m_program.Use();
-    glUniform2f(m_screenLoc, screen.x, screen.y);
+    m_program->Use();
     glUniform1i(m_textureLoc, 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -184,7 +201,7 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas:
         glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
-        glUniform1f(m_depthLoc, 0.0f);
+        glUniformMatrix4fv(m_matrixLoc, 1, GL_FALSE, glm::value_ptr(PixelsToClip(screen, 0.0f)));
     }
     // Each canvas has its own batches: camera canvases differ in depth.
     for (const Canvas* c : m_canvases) {
@@ -212,7 +229,8 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas:
         if (mode == Canvas::RenderMode::ScreenSpaceCamera) {
             const glm::vec4 clip = camera->ProjectionMatrix(screen.x / screen.y) * glm::vec4(0.0f, 0.0f, c->m_planeDistance, 1.0f);
             // Past the far plane it would vanish; it stays at the far plane instead.
-            glUniform1f(m_depthLoc, clip.w != 0.0f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : 0.0f);
+            const float depth = clip.w != 0.0f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : 0.0f;
+            glUniformMatrix4fv(m_matrixLoc, 1, GL_FALSE, glm::value_ptr(PixelsToClip(screen, depth)));
         }
         for (size_t b = m_canvasRanges[i].firstBatch; b < m_canvasRanges[i + 1].firstBatch; ++b) {
             const Batch& batch = m_batches[b];

@@ -26,10 +26,12 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool Init(std::string& error);
+    // Draws with the renderer's "sprites" program (Shaders::SpriteVertex).
+    void Init(const GlProgram& sprites);
     // Camera canvases need the camera; without one they are drawn as overlays.
     void Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas::RenderMode mode, const Camera* camera);
     size_t LastVertexCount() const { return m_vertices.size(); }
+    int LastDrawCalls() const { return static_cast<int>(m_batches.size()); }
 
 private:
     struct Vertex {
@@ -43,6 +45,7 @@ private:
         GLint first;
         GLsizei count;
     };
+    Font* TextFont();
     void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, float parentTint);
     // A rectangle of a widget's own space (y up), drawn through `toScreen`.
     void AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
@@ -52,12 +55,13 @@ private:
     void AddSliced(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
                    const glm::vec2& uvMax, const Image& img, const glm::vec4& top, const glm::vec4& bottom, GLuint texture);
 
-    GlProgram m_program;
-    GLint m_screenLoc = -1, m_textureLoc = -1, m_modeLoc = -1, m_depthLoc = -1;
+    const GlProgram* m_program = nullptr;
+    GLint m_matrixLoc = -1, m_textureLoc = -1, m_modeLoc = -1;
     GLuint m_vao = 0, m_vbo = 0;
     size_t m_capacity = 0;
     GLuint m_fontTexture = 0;
     std::shared_ptr<Font> m_font;
+    bool m_fontTried = false;
     std::vector<Vertex> m_vertices;
     std::vector<Batch> m_batches;
     struct CanvasRange {

@@ -29,3 +29,9 @@ bool Clock::NextFixedStep() {
 }
 
 void Clock::EndFixedStep() { m_inFixedStep = false; }
+
+float Clock::StepFraction() const {
+    if (!(m_fixedStep > 0.0f)) return 1.0f;
+    const double f = (m_time - m_fixedTime) / static_cast<double>(m_fixedStep);
+    return static_cast<float>(f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f);
+}

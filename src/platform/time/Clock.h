@@ -17,6 +17,9 @@ public:
     long FrameCount() const { return m_frame; }
     long FixedStepCount() const { return m_fixedSteps; }
     bool InFixedStep() const { return m_inFixedStep; }
+    // The part of a fixed step that waits in the accumulator after the
+    // frame's steps, 0..1: how far drawing is between the last two steps.
+    float StepFraction() const;
 
     int TargetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }

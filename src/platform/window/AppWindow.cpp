@@ -34,33 +34,29 @@ bool AppWindow::Open(const Options& options, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    // Smooth edges by multisampling on a graphics card; a software renderer
-    // could not keep the frame rate with it, so there it draws plain.
-    for (int samples : {4, 0}) {
-        if (!Create(options, samples, error)) continue;
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = renderer ? renderer : "";
-        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                              name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
-        if (samples > 0 && software) {
-            DestroyWindow();
-            continue;
-        }
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain; the loop caps too
-        return true;
+    // One plain context: asking for a multisampled one first costs a software
+    // renderer a quarter of a second before it says no. The renderer
+    // multisamples off screen instead where a graphics card can afford it.
+    if (!Create(options, error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    m_software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                 name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
+    SetVsync(true);  // the loop caps too
+    return true;
 }
 
-bool AppWindow::Create(const Options& options, int samples, std::string& error) {
+bool AppWindow::Create(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -118,4 +114,12 @@ glm::vec2 AppWindow::PixelScale() const {
 
 void AppWindow::Swap() {
     if (m_window) SDL_GL_SwapWindow(m_window);
+}
+
+void AppWindow::SetVsync(bool on) {
+    if (!m_context) return;
+    if (!on)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);  // adaptive vsync, else plain
 }

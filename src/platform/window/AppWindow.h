@@ -6,8 +6,8 @@
 struct SDL_Window;
 
 // The game's window with an OpenGL 3.3 core context: resizable, high-DPI
-// aware, windowed or fullscreen, vsync on where the driver has it,
-// multisampled on graphics cards.
+// aware, windowed or fullscreen, vsync on where the driver has it. The
+// context is plain; the renderer multisamples off screen on graphics cards.
 class AppWindow {
 public:
     struct Options {
@@ -26,6 +26,8 @@ public:
     bool Open(const Options& options, std::string& error);
     void Close();
     bool IsOpen() const { return m_window != nullptr; }
+    // A software rasteriser (Mesa's llvmpipe and the like) draws the context.
+    bool IsSoftwareRenderer() const { return m_software; }
 
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -33,11 +35,13 @@ public:
     glm::ivec2 DrawableSize() const;
     glm::vec2 PixelScale() const;
     void Swap();
+    void SetVsync(bool on);
     SDL_Window* Handle() const { return m_window; }
 
 private:
-    bool Create(const Options& options, int samples, std::string& error);
+    bool Create(const Options& options, std::string& error);
     void DestroyWindow();
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    bool m_software = false;
 };

@@ -1,0 +1,232 @@
+#include "support/BulletMirror.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/app/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+// Layers as Bullet's filter bits, and one more bit that keeps static objects
+// from pairing with each other, as Bullet's default filters do.
+constexpr unsigned StaticBit = 1u << 30;
+int Group(int layer, bool fixed) { return static_cast<int>((1u << layer) | (fixed ? StaticBit : 0u)); }
+int Mask(int layer, bool fixed) {
+    const unsigned mask = Layers::CollisionMask(layer) & ~StaticBit;
+    return static_cast<int>(fixed ? mask : mask | StaticBit);
+}
+
+// The engine's settings of a body, on the bare one.
+void CopySettings(const btRigidBody& from, btRigidBody& to) {
+    to.setCollisionFlags(from.getCollisionFlags());
+    const btScalar inverse = from.getInvMass();
+    const btVector3 inertia = from.getLocalInertia();
+    to.setMassProps(inverse > 0 ? 1 / inverse : 0, inertia);
+    to.updateInertiaTensor();
+    to.setGravity(from.getGravity());
+    to.setDamping(from.getLinearDamping(), from.getAngularDamping());
+    to.setSleepingThresholds(from.getLinearSleepingThreshold(), from.getAngularSleepingThreshold());
+    to.setFriction(from.getFriction());
+    to.setRestitution(from.getRestitution());
+    to.setAngularFactor(from.getAngularFactor());
+    to.setLinearFactor(from.getLinearFactor());
+    to.setFlags(from.getFlags());
+}
+
+void CopyState(const btRigidBody& from, btRigidBody& to) {
+    to.setWorldTransform(from.getWorldTransform());
+    to.setInterpolationWorldTransform(from.getInterpolationWorldTransform());
+    to.setLinearVelocity(from.getLinearVelocity());
+    to.setAngularVelocity(from.getAngularVelocity());
+    to.setInterpolationLinearVelocity(from.getInterpolationLinearVelocity());
+    to.setInterpolationAngularVelocity(from.getInterpolationAngularVelocity());
+    to.forceActivationState(from.getActivationState());
+    to.setDeactivationTime(from.getDeactivationTime());
+}
+
+}  // namespace
+
+BulletMirror::BulletMirror(PhysicsWorld& engine)
+    : m_engine(engine),
+      m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                        m_configuration.get())) {
+    m_world->setGravity(engine.DynamicsWorld().getGravity());
+    m_world->setForceUpdateAllAabbs(engine.DynamicsWorld().getForceUpdateAllAabbs());
+}
+
+BulletMirror::~BulletMirror() { Clear(); }
+
+void BulletMirror::Clear() {
+    for (auto& j : m_joints) m_world->removeConstraint(j.get());
+    m_joints.clear();
+    m_jointOf.clear();
+    for (Mirrored& m : m_objects) m_world->removeCollisionObject(m.object.get());
+    m_objects.clear();
+    m_bodyOf.clear();
+}
+
+void BulletMirror::AddObject(const btCollisionObject& engine, int layer) {
+    Mirrored m{&engine, nullptr, nullptr};
+    if (const btRigidBody* body = btRigidBody::upcast(&engine)) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, const_cast<btCollisionShape*>(body->getCollisionShape()));
+        auto bare = std::make_unique<btRigidBody>(info);
+        CopySettings(*body, *bare);
+        CopyState(*body, *bare);
+        m_bodyOf[&engine] = bare.get();
+        const bool fixed = body->isStaticObject();
+        m_world->addRigidBody(bare.get(), Group(layer, fixed), Mask(layer, fixed));
+        m.object = std::move(bare);
+    } else {
+        auto bare = std::make_unique<btCollisionObject>();
+        bare->setCollisionShape(const_cast<btCollisionShape*>(engine.getCollisionShape()));
+        bare->setWorldTransform(engine.getWorldTransform());
+        bare->setCollisionFlags(engine.getCollisionFlags());
+        bare->setFriction(engine.getFriction());
+        bare->setRestitution(engine.getRestitution());
+        m_world->addCollisionObject(bare.get(), Group(layer, true), Mask(layer, true));
+        bare->forceActivationState(engine.getActivationState());
+        m.object = std::move(bare);
+    }
+    m_objects.push_back(std::move(m));
+}
+
+void BulletMirror::AddTrigger(const btCollisionObject& engine, int layer, bool onBody) {
+    // A volume that reports contacts and pushes nothing: static where it
+    // stands, or moved with the body it is on.
+    auto bare = std::make_unique<btCollisionObject>();
+    bare->setCollisionShape(const_cast<btCollisionShape*>(engine.getCollisionShape()));
+    bare->setWorldTransform(engine.getWorldTransform());
+    bare->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                            (onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    m_world->addCollisionObject(bare.get(), Group(layer, !onBody), Mask(layer, !onBody));
+    bare->forceActivationState(onBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    m_objects.push_back({nullptr, &engine, std::move(bare)});
+}
+
+void BulletMirror::AddJoint(const btTypedConstraint& joint) {
+    auto a = m_bodyOf.find(&joint.getRigidBodyA());
+    auto b = m_bodyOf.find(&joint.getRigidBodyB());
+    if (a == m_bodyOf.end() || b == m_bodyOf.end()) return;
+    std::unique_ptr<btTypedConstraint> bare;
+    if (joint.getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
+        const auto& cone = static_cast<const btConeTwistConstraint&>(joint);
+        auto c = std::make_unique<btConeTwistConstraint>(*a->second, *b->second, cone.getAFrame(), cone.getBFrame());
+        c->setLimit(cone.getSwingSpan1(), cone.getSwingSpan2(), cone.getTwistSpan());
+        bare = std::move(c);
+    } else if (joint.getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+        auto& hinge = const_cast<btHingeConstraint&>(static_cast<const btHingeConstraint&>(joint));
+        auto h = std::make_unique<btHingeConstraint>(*a->second, *b->second, hinge.getAFrame(), hinge.getBFrame());
+        if (hinge.hasLimit()) h->setLimit(hinge.getLowerLimit(), hinge.getUpperLimit());
+        bare = std::move(h);
+    } else {
+        return;
+    }
+    // The engine keeps the two ends of a joint from touching unless asked.
+    const bool apart = joint.getRigidBodyA().getNumConstraintRefs() > 0 || joint.getRigidBodyB().getNumConstraintRefs() > 0;
+    bare->setEnabled(joint.isEnabled());
+    m_world->addConstraint(bare.get(), apart);
+    m_jointOf.emplace_back(&joint, bare.get());
+    m_joints.push_back(std::move(bare));
+}
+
+void BulletMirror::Sync(const Node* hero) {
+    btDiscreteDynamicsWorld& engine = m_engine.DynamicsWorld();
+    // What the engine's world holds now: its solids, then the scene's triggers.
+    m_current.clear();
+    const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) m_current.push_back(objects[i]);
+    std::vector<Collider*> colliders;
+    Engine::Get().GetScene().Root().GetComponentsInChildren<Collider>(colliders);
+    m_triggerOnBody.clear();
+    for (Collider* c : colliders)
+        if (c->IsTrigger() && c->IsInWorld()) {
+            m_current.push_back(c->Object());
+            m_triggerOnBody.push_back(c->AttachedRigidBody() != nullptr);
+        }
+
+    // Objects that went (or whose shape was made again) leave; new ones join.
+    auto same = [&](const Mirrored& m) {
+        const btCollisionObject* e = m.engine ? m.engine : m.trigger;
+        return std::find(m_current.begin(), m_current.end(), e) != m_current.end() &&
+               e->getCollisionShape() == m.object->getCollisionShape();
+    };
+    bool changed = false;
+    for (size_t i = 0; i < m_objects.size();) {
+        if (same(m_objects[i])) {
+            ++i;
+            continue;
+        }
+        changed = true;
+        for (auto& j : m_joints) m_world->removeConstraint(j.get());
+        m_joints.clear();
+        m_jointOf.clear();
+        if (m_objects[i].engine) m_bodyOf.erase(m_objects[i].engine);
+        m_world->removeCollisionObject(m_objects[i].object.get());
+        m_objects.erase(m_objects.begin() + static_cast<long>(i));
+    }
+    const size_t solids = static_cast<size_t>(objects.size());
+    for (size_t i = 0; i < m_current.size(); ++i) {
+        const btCollisionObject* e = m_current[i];
+        const bool known = std::any_of(m_objects.begin(), m_objects.end(),
+                                       [&](const Mirrored& m) { return (m.engine ? m.engine : m.trigger) == e; });
+        if (known) continue;
+        changed = true;
+        if (i < solids)
+            AddObject(*e, PhysicsWorld::LayerOf(*e));
+        else
+            AddTrigger(*e, PhysicsWorld::LayerOf(*e), m_triggerOnBody[i - solids]);
+    }
+    // Joints, made again when the engine's set changed.
+    const int constraints = engine.getNumConstraints();
+    bool jointsSame = !changed && static_cast<int>(m_jointOf.size()) <= constraints;
+    for (size_t k = 0; jointsSame && k < m_jointOf.size(); ++k)
+        jointsSame = engine.getConstraint(static_cast<int>(k)) == m_jointOf[k].first;
+    if (!jointsSame || (m_jointOf.empty() && constraints > 0)) {
+        for (auto& j : m_joints) m_world->removeConstraint(j.get());
+        m_joints.clear();
+        m_jointOf.clear();
+        for (int k = 0; k < constraints; ++k) AddJoint(*engine.getConstraint(k));
+    }
+    for (auto& [from, to] : m_jointOf) to->setEnabled(from->isEnabled());
+
+    // Every pose and velocity as the engine's step left them.
+    for (Mirrored& m : m_objects) {
+        if (m.trigger) {
+            m.object->setWorldTransform(m.trigger->getWorldTransform());
+        } else if (const btRigidBody* body = btRigidBody::upcast(m.engine)) {
+            auto& bare = static_cast<btRigidBody&>(*m.object);
+            CopySettings(*body, bare);
+            CopyState(*body, bare);
+        } else {
+            m.object->setWorldTransform(m.engine->getWorldTransform());
+        }
+    }
+    if (hero) {
+        const glm::vec3 p = hero->Position();
+        m_rayFrom = btVector3(p.x, p.y, p.z);
+    }
+}
+
+void BulletMirror::Step(float dt) {
+    m_world->stepSimulation(dt, 0, dt);
+    // Trigger contacts, as Bullet reports them: touching manifolds with a trigger on one side.
+    const int manifolds = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const int flags = m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags();
+        if (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) ++m_triggerContacts;
+    }
+    const btVector3 to = m_rayFrom - btVector3(0, 400, 0);
+    btCollisionWorld::ClosestRayResultCallback ray(m_rayFrom, to);
+    m_world->rayTest(m_rayFrom, to, ray);
+}

@@ -1,0 +1,254 @@
+#include "platform/render/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/EnabledList.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/SkyRenderer.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+constexpr int MaxSkyKeys = 8;  // as many as the shader's fog takes
+constexpr int ShadingLit = 0, ShadingBackground = 1, ShadingVertexColor = 2;
+// Just in front of the cleared depth: the sky passes where no mesh was drawn,
+// with the same depth test as the meshes.
+constexpr float SkyDepth = 1.0f - 1.0f / 524288.0f;
+// A mesh whose bounds cover less than this many pixels across is not drawn.
+constexpr float SmallestPixels = 0.5f;
+
+// Whether a sphere touches the view volume of a view-projection matrix.
+bool SphereVisible(const glm::mat4& m, const glm::vec3& c, float r) {
+    const glm::vec4 rows[4] = {glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]), glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+                               glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]), glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
+    const glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                 rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (const glm::vec4& p : planes) {
+        const float len = glm::length(glm::vec3(p));
+        if (len <= 0.0f) continue;
+        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r) return false;
+    }
+    return true;
+}
+
+const SkyRenderer* SkyOf(const Camera& camera) {
+    const SkyRenderer* sky = camera.GetNode()->GetComponent<SkyRenderer>();
+    return sky && sky->IsEnabled() ? sky : nullptr;
+}
+
+// The sky's colour at t (0 bottom, 1 top) from its first keys, as the shader's fog has it.
+glm::vec3 SkyAt(const SkyRenderer* sky, float t) {
+    if (!sky || sky->m_gradient.keys.empty()) return {0.55f, 0.7f, 0.9f};
+    const auto& keys = sky->m_gradient.keys;
+    const size_t count = std::min<size_t>(keys.size(), MaxSkyKeys);
+    if (t <= keys[0].t) return keys[0].color;
+    for (size_t i = 1; i < count; ++i) {
+        if (t <= keys[i].t) {
+            const float span = keys[i].t - keys[i - 1].t;
+            const float k = span > 0.0f ? (t - keys[i - 1].t) / span : 1.0f;
+            return glm::mix(glm::vec3(keys[i - 1].color), glm::vec3(keys[i].color), k);
+        }
+    }
+    return keys[count - 1].color;
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    if (m_skyVbo) glDeleteBuffers(1, &m_skyVbo);
+    if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
+}
+
+bool MeshPass::Init(std::string& error) {
+    if (!m_program.Build(Shaders::Versioned(Shaders::LitVertex).c_str(), Shaders::Versioned(Shaders::LitFragment).c_str(),
+                         "lit")) {
+        error = m_program.Error();
+        return false;
+    }
+    const GlProgram& p = m_program;
+    m_u = {p.Uniform("uModel"),         p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"),    p.Uniform("uShading"),
+           p.Uniform("uFacing"),        p.Uniform("uTint"),         p.Uniform("uGlow"),        p.Uniform("uBackColor0"),
+           p.Uniform("uBackColor1"),    p.Uniform("uBackRange"),    p.Uniform("uLightDir"),    p.Uniform("uLightColor"),
+           p.Uniform("uAmbientSky"),    p.Uniform("uAmbientGround"), p.Uniform("uCameraPos"),  p.Uniform("uFog"),
+           p.Uniform("uSkyColors"),     p.Uniform("uSkyTimes"),     p.Uniform("uSkyCount")};
+    glGenVertexArrays(1, &m_skyVao);
+    glGenBuffers(1, &m_skyVbo);
+    glBindVertexArray(m_skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
+    GlMeshCache::SetLayout();
+    glBindVertexArray(0);
+    m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6 * GlMeshCache::FloatsPerVertex);
+    m_opaque.reserve(1024);
+    m_blended.reserve(256);
+    return true;
+}
+
+void MeshPass::SetSky(const Camera& camera) {
+    float colors[4 * MaxSkyKeys] = {};
+    float times[MaxSkyKeys] = {};
+    int count = 0;
+    if (const SkyRenderer* sky = SkyOf(camera))
+        for (const auto& k : sky->m_gradient.keys) {
+            if (count == MaxSkyKeys) break;
+            std::copy_n(glm::value_ptr(k.color), 4, colors + count * 4);
+            times[count++] = k.t;
+        }
+    glUniform4fv(m_u.skyColors, MaxSkyKeys, colors);
+    glUniform1fv(m_u.skyTimes, MaxSkyKeys, times);
+    glUniform1i(m_u.skyCount, count);
+}
+
+void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm::vec2& screen, RenderStats& stats) {
+    m_camera = &camera;
+    m_viewProj = viewProj;
+    m_opaque.clear();
+    m_blended.clear();
+    const glm::vec3 eye = PoseHistory::DrawPositionOf(*camera.GetNode());
+    const bool fog = camera.m_fogEnd > camera.m_fogStart;
+    // Pixels across per unit of size at unit distance.
+    const float pixelsPerUnit = std::abs(camera.ProjectionMatrix(screen.x / std::max(screen.y, 1.0f))[1][1]) * screen.y * 0.5f;
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::All()) {
+        const MeshFilter* filter = r->GetNode()->GetComponent<MeshFilter>();
+        if (!filter || !filter->Mesh()) continue;
+        const Material* mat = r->m_material.get();
+        const float alpha = mat ? mat->color().w : 1.0f;
+        if (alpha <= 0.0f) continue;
+        const MeshData& mesh = *filter->Mesh();
+        const glm::mat4 model = PoseHistory::DrawMatrixOf(*r->GetNode());
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+        const glm::vec3 s = r->GetNode()->LossyScale();
+        const float radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        const float distance = glm::length(centre - eye);
+        // Past the fog's end a mesh is the sky's colour: nothing to see.
+        const bool fogged = fog && r->m_receiveFog && distance - radius > camera.m_fogEnd;
+        const bool tiny = distance > radius && 2.0f * radius * pixelsPerUnit < SmallestPixels * distance;
+        if (fogged || tiny || !SphereVisible(viewProj, centre, radius)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        const GlMeshCache::Entry* gpu = m_meshes.Get(filter->Handle());
+        if (!gpu) continue;
+        (alpha < 0.999f ? m_blended : m_opaque).push_back({r, gpu, model, distance});
+    }
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(m_blended.begin(), m_blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    m_program.Use();
+    m_cached = Cached{};
+    glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const Light* light = Light::Main();
+    const glm::vec3 dir = light ? light->Direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    const glm::vec3 lightColor = light ? glm::vec3(light->m_color) * light->m_intensity : glm::vec3(0.9f);
+    const glm::vec3 ambSky = light ? glm::vec3(light->m_ambientSky) : glm::vec3(0.55f, 0.6f, 0.7f);
+    const glm::vec3 ambGround = light ? glm::vec3(light->m_ambientGround) : glm::vec3(0.35f, 0.3f, 0.3f);
+    glUniform3fv(m_u.lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(m_u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(m_u.ambientSky, 1, glm::value_ptr(ambSky));
+    glUniform3fv(m_u.ambientGround, 1, glm::value_ptr(ambGround));
+    glUniform3fv(m_u.cameraPos, 1, glm::value_ptr(eye));
+    SetSky(camera);
+}
+
+void MeshPass::DrawOpaque(RenderStats& stats) { Draw(m_opaque, stats); }
+
+void MeshPass::DrawBlended(RenderStats& stats) { Draw(m_blended, stats); }
+
+void MeshPass::Draw(const std::vector<Item>& items, RenderStats& stats) {
+    if (items.empty()) return;
+    m_program.Use();
+    for (const Item& item : items) DrawItem(item, stats);
+}
+
+void MeshPass::DrawItem(const Item& item, RenderStats& stats) {
+    const MeshRenderer& r = *item.renderer;
+    const Material* mat = r.m_material.get();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const bool background = mat && mat->shader == "background";
+    const int shading = background ? ShadingBackground : ShadingLit;
+    if (shading != m_cached.shading) glUniform1i(m_u.shading, m_cached.shading = shading);
+    if (background) {
+        const MeshData& mesh = *r.GetNode()->GetComponent<MeshFilter>()->Mesh();
+        glUniform4fv(m_u.backColor0, 1, glm::value_ptr(mat->GetColor("_Color0")));
+        glUniform4fv(m_u.backColor1, 1, glm::value_ptr(mat->GetColor("_Color1")));
+        glUniform2f(m_u.backRange, mesh.boundsMin.y, mesh.boundsMax.y);
+    } else {
+        const glm::vec4 tint = mat ? mat->color() : glm::vec4(1.0f);
+        if (tint != m_cached.tint) glUniform4fv(m_u.tint, 1, glm::value_ptr(m_cached.tint = tint));
+        const float glow = mat ? mat->GetFloat("_Glow") : 0.0f;
+        if (glow != m_cached.glow) glUniform1f(m_u.glow, m_cached.glow = glow);
+        const Camera& camera = *m_camera;
+        const bool fog = r.m_receiveFog && camera.m_fogEnd > camera.m_fogStart;
+        const glm::vec2 range = fog ? glm::vec2(camera.m_fogStart, camera.m_fogEnd) : glm::vec2(0.0f);
+        if (range != m_cached.fog) glUniform2fv(m_u.fog, 1, glm::value_ptr(m_cached.fog = range));
+    }
+    auto facing = [&](float f) {
+        if (f != m_cached.facing) glUniform1f(m_u.facing, m_cached.facing = f);
+    };
+    glBindVertexArray(item.gpu->vao);
+    if (r.m_doubleSided) {
+        // The back faces first, lit from their own side.
+        glCullFace(GL_FRONT);
+        facing(-1.0f);
+        glDrawArrays(GL_TRIANGLES, 0, item.gpu->vertexCount);
+        glCullFace(GL_BACK);
+        ++stats.drawCalls;
+    }
+    facing(1.0f);
+    glDrawArrays(GL_TRIANGLES, 0, item.gpu->vertexCount);
+    ++stats.drawCalls;
+    ++stats.meshesDrawn;
+    stats.triangles += static_cast<size_t>(item.gpu->vertexCount / 3) * (r.m_doubleSided ? 2 : 1);
+}
+
+void MeshPass::DrawSky(RenderStats& stats) {
+    const SkyRenderer* sky = SkyOf(*m_camera);
+    // Stops at the bottom, at each key inside the screen and at the top; the
+    // gradient is linear between them, as a band of vertex colour is.
+    float stops[MaxSkyKeys + 2];
+    int count = 0;
+    stops[count++] = 0.0f;
+    if (sky)
+        for (size_t i = 0; i < std::min<size_t>(sky->m_gradient.keys.size(), MaxSkyKeys); ++i) {
+            const float t = sky->m_gradient.keys[i].t;
+            if (t > stops[count - 1] && t < 1.0f) stops[count++] = t;
+        }
+    stops[count++] = 1.0f;
+    m_skyVertices.clear();
+    auto corner = [&](float x, float t) {
+        const glm::vec3 c = SkyAt(sky, t);
+        m_skyVertices.insert(m_skyVertices.end(), {x, t * 2.0f - 1.0f, SkyDepth, 0.0f, 0.0f, 0.0f, c.x, c.y, c.z, 1.0f});
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        // Clockwise on screen, as front faces are.
+        const float lo = stops[i], hi = stops[i + 1];
+        corner(-1.0f, lo);
+        corner(-1.0f, hi);
+        corner(1.0f, hi);
+        corner(-1.0f, lo);
+        corner(1.0f, hi);
+        corner(1.0f, lo);
+    }
+    m_program.Use();
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(m_u.shading, m_cached.shading = ShadingVertexColor);
+    glBindVertexArray(m_skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(float)), m_skyVertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size() / GlMeshCache::FloatsPerVertex));
+    ++stats.drawCalls;
+    glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
+}
