@@ -19,6 +19,8 @@
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
 #include "services/ServicesTypes.h"
+#include "skins/SkinBase.h"
+#include "skins/SkinsTypes.h"
 #include "ui/UIProc.h"
 #include "ui/UiTypes.h"
 #include "ui/Window.h"
@@ -31,6 +33,7 @@ void GameSetup::RegisterTypes() {
     RegisterLevelTypes();
     RegisterHeroTypes();
     RegisterUiTypes();
+    RegisterSkinsTypes();
 }
 
 namespace {
@@ -47,6 +50,15 @@ nlohmann::ordered_json HeroReport() {
     h["max_speed"] = hero->Record().MaxSpeed();
     h["envelope_ok"] = hero->Record().EnvelopeOk();
     return h;
+}
+
+// Paid into the next locked skin over its price (0..1); null once every skin is unlocked.
+nlohmann::ordered_json SkinProgressReport() {
+    const SkinBase& skins = SkinBase::Instance();
+    if (!skins.HasClosedSkin()) return nullptr;
+    const int price = skins.GetItemPriceFull(skins.GetLastClosed());
+    if (price <= 0) return 1.0;
+    return static_cast<double>(skins.GetPaid()) / price;
 }
 
 const char* StrengthName(HapticImpact strength) {
@@ -109,6 +121,8 @@ void GameSetup::AddReportFields(Report& report) {
         FinishBoxAction* box = FinishBoxAction::m_BoxWithPlayer.Get();
         return nlohmann::ordered_json(box ? box->Multiplier() : 1);
     });
+    report.Add("skin", [] { return nlohmann::ordered_json(SkinBase::Instance().GetLastOpened()); });
+    report.Add("skin_progress", SkinProgressReport);
     report.Add("windows", [] {
         nlohmann::ordered_json names = nlohmann::ordered_json::array();
         if (UIProc* ui = UIProc::Instance())

@@ -94,6 +94,106 @@ WavFile Thud() {
                  0.9);
 }
 
+// A two-pole resonator: noise through it rings at `freq`, `q` sets how long.
+struct Resonator {
+    double a1 = 0, a2 = 0, y1 = 0, y2 = 0, gain = 1;
+    Resonator(double freq, double q) {
+        const double r = std::exp(-Tau * freq / (2.0 * q) / Rate);
+        a1 = 2.0 * r * std::cos(Tau * freq / Rate);
+        a2 = -r * r;
+        gain = 1.0 - r;
+    }
+    double operator()(double x) {
+        const double y = gain * x + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+WavFile Jump() {
+    // A short rising whoosh: noise in a band that sweeps up, under a soft chirp.
+    double phase = 0.0, fast = 0.0, slow = 0.0;
+    return ToWav(Render(0.4, [&](double t) {
+                     phase += Tau * (220.0 + 500.0 * t) / Rate;
+                     const double n = Noise();
+                     fast += (n - fast) * (0.08 + 0.5 * t);
+                     slow += (n - slow) * (0.02 + 0.12 * t);
+                     const double env = std::min(1.0, t / 0.05) * std::exp(-t * 6.0);
+                     return env * (1.5 * (fast - slow) + 0.35 * std::sin(phase));
+                 }),
+                 0.7);
+}
+
+// The loop's end runs into its start: the last `blend` seconds of a longer
+// rendering are mixed into its first ones, and no fades at the ends.
+WavFile Loop(double seconds, double blend, const Signal& s, double peak) {
+    std::vector<double> v = Render(seconds + blend, s);
+    const size_t n = static_cast<size_t>(seconds * Rate), b = v.size() - n;
+    for (size_t i = 0; i < b; ++i) {
+        const double u = static_cast<double>(i) / static_cast<double>(b);
+        v[i] = v[i] * u + v[n + i] * (1.0 - u);
+    }
+    v.resize(n);
+    double top = 1e-9;
+    for (double x : v) top = std::max(top, std::abs(x));
+    WavFile w;
+    w.sampleRate = Rate;
+    w.channels = 1;
+    for (double x : v) w.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(x * peak / top, -1.0, 1.0) * 32767.0)));
+    return w;
+}
+
+WavFile Wind() {
+    // Rushing air: low noise through two drifting resonances, slowly gusting.
+    Resonator a(420.0, 1.5), b(900.0, 2.0);
+    double low = 0.0;
+    return Loop(3.0, 0.5, [&](double t) {
+                    low += (Noise() - low) * 0.12;
+                    const double gust = 0.75 + 0.25 * std::sin(Tau * 0.37 * t) * std::sin(Tau * 0.23 * t + 1.0);
+                    return gust * (a(low) * 2.0 + b(Noise()) * 0.6 + low * 0.3);
+                },
+                0.6);
+}
+
+WavFile Crate() {
+    // Splintering wood: a hollow knock, then a few cracks ringing in the planks.
+    Resonator body(190.0, 6.0), plank(740.0, 9.0), splinter(2300.0, 5.0);
+    const double cracks[] = {0.0, 0.035, 0.08, 0.14, 0.21};
+    return ToWav(Render(0.55, [&](double t) {
+                     double hit = 0.0;
+                     for (int i = 0; i < 5; ++i) {
+                         const double u = t - cracks[i];
+                         if (u >= 0.0) hit += Noise() * std::exp(-u * (60.0 + 20.0 * i)) * (1.0 - 0.15 * i);
+                     }
+                     return body(hit) * 3.0 + plank(hit) * 2.0 + splinter(hit) * 1.2 + 0.2 * hit;
+                 }),
+                 0.85);
+}
+
+WavFile Parachute() {
+    // The canopy catching air: a rising rustle that snaps into a soft low pop.
+    Resonator cloth(600.0, 1.2), pop(110.0, 4.0);
+    return ToWav(Render(0.7, [&](double t) {
+                     const double rustle = t < 0.22 ? std::pow(t / 0.22, 2.0) : std::exp(-(t - 0.22) * 12.0);
+                     const double snap = t >= 0.22 ? std::exp(-(t - 0.22) * 18.0) : 0.0;
+                     const double n = Noise();
+                     return cloth(n) * rustle * 1.5 + pop(n) * snap * 6.0 + std::sin(Tau * 95.0 * t) * snap * 0.4;
+                 }),
+                 0.75);
+}
+
+WavFile Landing() {
+    // Feet on a box: a short soft double tap on hollow wood.
+    Resonator box(240.0, 8.0), top(520.0, 6.0);
+    return ToWav(Render(0.4, [&](double t) {
+                     double hit = Noise() * std::exp(-t * 90.0);
+                     if (t > 0.06) hit += 0.6 * Noise() * std::exp(-(t - 0.06) * 110.0);
+                     return box(hit) * 3.0 + top(hit) * 1.5 + std::sin(Tau * 80.0 * t) * std::exp(-t * 20.0) * 0.3;
+                 }),
+                 0.8);
+}
+
 WavFile Fanfare() {
     // C E G, then a held high C, on a soft brass-like tone.
     struct Note {
@@ -126,7 +226,9 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const std::pair<const char*, WavFile> sounds[] = {
-        {"ring", Ring()}, {"jewel", Jewel()}, {"4pok", Thud()}, {"game_completed", Fanfare()}};
+        {"ring", Ring()},         {"jewel", Jewel()},           {"4pok", Thud()},       {"game_completed", Fanfare()},
+        {"jump", Jump()},         {"wind", Wind()},             {"crate", Crate()},     {"parachute", Parachute()},
+        {"landing", Landing()}};
     for (const auto& [name, wav] : sounds) {
         const std::string file = dir + "/" + name + ".wav";
         if (!wav.Write(file)) {

@@ -406,19 +406,74 @@ def game_win():
         button("Follow", "FOLLOW US", "red", (520, 130), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
                text_size=54),
     ], active=False)
-    content = [prize, multiply, next_panel]
+    # The skin offer takes the crystals while a skin is locked; it is its own prefab.
+    skins = {"prefab": "prefabs/ui/skin_unlock_panel.json"}
+    content = [prize, multiply, next_panel, skins]
     wnd = {"type": "wndGameWin", "m_MultiplyPanel": "Panel/Card/MultiplyPanel", "m_NextLevelPanel": "Panel/Card/NextLevelPanel",
            "m_btnX2": "Panel/Card/MultiplyPanel/X2", "m_btnNoThanks": "Panel/Card/MultiplyPanel/NoThanks",
            "m_txtComplete": "Panel/Card/Banner/Text", "m_gemsSroce": "Panel/Card/MultiplyPanel/Amount/Gems",
            "m_gemsSrocex2": "Panel/Card/MultiplyPanel/X2/Gems", "m_instagram": "Panel/Social",
-           "// m_skinUnlockPanel": "the skin unlock panel goes here once the skin catalogue exists; without it every skin counts as unlocked",
-           "m_skinUnlockPanel": None,
+           "m_skinUnlockPanel": "Panel/Card/SkinUnlockPanel",
            "// m_instagramPage": "the maker's page, until the remote setting url_instargam says otherwise",
            "m_instagramPage": "https://www.instagram.com/updraft.game/"}
     panel = card((880, 980), "LEVEL 1\nCOMPLETED!", "orange", content, banner_size=(700, 220), banner_text_size=72)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
-    prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, plain or doubled by video, and once, from level 5 on, the maker's social page.")
+    prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, paid into the next skin while one is locked, else plain or doubled by video, and once, from level 5 on, the maker's social page.")
+    # Leaving the skin offer takes the plain amount, as no thanks does.
+    for way_out in ("NoThanks", "TapToNext"):
+        OVERRIDES["game_win.json"]["Panel/Card/SkinUnlockPanel/" + way_out] = {
+            "Button": {"m_onClick": dict(call(UI, "UIProc", "onClickNext", 1), target=".")}}
+
+
+# ---------------------------------------------------------------- skin unlock panel
+
+def skin_unlock_panel():
+    """The win window's skin offer; it fills the window's card under the banner."""
+    here = "."
+    closed = node("Closed", [stretch(), dict(image([0.16, 0.19, 0.38, 0.9], None), m_sprite="sprites/skins/frost.png")])
+    fill = node("Fill", [stretch(), dict(image("#FFFFFF", None), m_sprite="sprites/skins/frost.png", m_fillAmount=0)])
+    confetti = node("Confetti", [rect((10, 10)), {
+        "type": "ConfettiUI", "m_pieceTemplate": "@prefabs/ui/confetti_piece.json", "m_count": 60,
+        "m_colors": ["#FF5A5F", "#FFD23F", "#3DDC84", "#2EC4F1", "#B388FF", "#FFFFFF"], "m_spread": [620, 560], "m_fall": 760}],
+        active=False)
+    stage = node("Stage", [rect((460, 400), (0, 40)), image("#FFFFFF", "rounded", True, border_scale=1.0, gradient=("#EEF3FF", "#C8D5F6"))])
+    picture = node("Picture", [rect((380, 380), (0, 40))], [closed, fill, confetti])
+    tag = node("PriceTag", [rect((270, 84), (0, -150)), image(INK, "rounded", True, border_scale=0.9)], [
+        icon("Gem", "crystal", 62, (-78, 0)),
+        text_node("Cost", "150", 58, (170, 84), (40, 2), "#FFFFFF", shadow=TEXT_SHADOW),
+    ])
+    unlocked = text_node("Unlocked", "UNLOCKED!", 84, (760, 110), (0, -150), "#FF9319", shadow=[0.55, 0.25, 0.0, 0.45], active=False)
+
+    def amount(times):
+        return [text_node("Label", times, 70, (220, 150), (-130, 2), "#FFFFFF", shadow=TEXT_SHADOW),
+                icon("Gem", "crystal", 80, (30, 0)),
+                text_node("Amount", "0", 70, (220, 150), (190, 2), "#FFFFFF", "Left", TEXT_SHADOW)]
+
+    size, at = (620, 150), (0, -300)
+    buttons = [
+        button("GetSkin", None, "green", size, at, call(here, "SkinUnlockPanel", "onGetSkin"), extra=amount("GET")),
+        button("GetSkinX2", None, "video", size, at, call(here, "SkinUnlockPanel", "onGetSkinX2"), "video", extra=amount("x2"), active=False),
+        button("UnlockSkinX2", "UNLOCK", "video", size, at, call(here, "SkinUnlockPanel", "onSkinUnlockRewarded"), "video",
+               text_size=70, active=False),
+        # Never shown by the panel; kept for the scene's sake.
+        button("UnlockSkin", "UNLOCK", "green", size, at, call(here, "SkinUnlockPanel", "UnlockSkin"), text_size=70, active=False),
+        # Bound where the window is placed: it takes the plain crystals, as no thanks does.
+        button("TapToNext", "CONTINUE", "green", size, at, None, "next", text_size=70, active=False),
+        link("NoThanks", "NO THANKS", (520, 90), (0, -425), active=False),
+    ]
+    coins = node("Coins", [rect((10, 10), at), {"type": "CoinsUI", "m_coinTemplate": "@prefabs/coin.json", "m_startPoint": "Coins/Start"}],
+                 [node("Start", [rect((10, 10))])])
+    panel = {"type": "SkinUnlockPanel", "m_skinUiClosed": "Picture/Closed", "m_SkinUi": "Picture/Fill", "m_Cost": "PriceTag/Cost",
+             "m_gemCount": "GetSkin/Amount", "m_gemCountX2": "GetSkinX2/Amount", "m_coinsUI": "Coins",
+             "m_btnGetSkin": "GetSkin", "m_btnGetSkinX2": "GetSkinX2", "m_btnNoThanks": "NoThanks",
+             "m_btnUnlockSkin": "UnlockSkin", "m_btnUnlockSkinX2": "UnlockSkinX2", "m_UnlockText": "Unlocked",
+             "m_btnTapToNext": "TapToNext", "m_Confetti": "Picture/Confetti"}
+    # Covers the window's own crystal prize, from the banner down.
+    cover = node("Cover", [rect((880, 858), (0, -61)), image(CARD, "rounded", True, border_scale=1.2)])
+    title = text_node("Title", "NEW SKIN", 50, (700, 70), (0, 290), MUTED)
+    root = node("SkinUnlockPanel", [rect((880, 980), (0, 0)), panel], [cover, title, stage, picture, tag, unlocked] + buttons + [coins], active=False)
+    prefab("skin_unlock_panel.json", root, "The win window's skin offer (SkinUnlockPanel): the next skin's picture filling up with the crystals paid into it, the price still to pay, and the buttons of each step. It lies over the window's card, under its banner.")
 
 
 # ---------------------------------------------------------------- rate us
@@ -502,6 +557,7 @@ if __name__ == "__main__":
     main_menu()
     game_over()
     ring_counter()
+    skin_unlock_panel()
     game_win()
     rate_us()
     message()

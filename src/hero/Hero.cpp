@@ -149,6 +149,7 @@ void Hero::onClick(bool pressed) {
 }
 
 void Hero::Jump() {
+    SoundsMan::Play("jump", 0.0f);
     if (Animator* a = m_animatorHero.Get()) a->SetBool("is_jump", true);
     Invoke("StartForce", m_startAnimTime);
 }
@@ -419,6 +420,7 @@ void Hero::Impulse(const glm::vec3& impulse) {
 
 void Hero::EnableParachute() {
     if (Node* p = m_parachute.Get()) p->SetActive(true);
+    SoundsMan::Play("parachute", 0.0f);
     Vibro::Medium();
     ParachuteAnim();
     if (HandsTrail* hands = m_handsTrail.Get(); hands && hands->m_enableTrail) hands->EnadleTrail(false);
@@ -509,6 +511,7 @@ void Hero::OnFinishPlatform(Node* platform) {
     }
     if (platform) m_platform = Ref<Node>(platform);
     if (RigidBody* rb = m_rb.Get()) rb->SetUseGravity(false);
+    if (!m_onFinishedPlatform) SoundsMan::Play("landing", 0.0f);
     m_onFinishedPlatform = true;
     if (Animator* a = m_animatorHero.Get()) {
         a->SetFloat("fly", 0.0f);

@@ -7,6 +7,7 @@
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
 #include "hero/HeroMoveForward.h"
+#include "hero/WindSound.h"
 
 void RegisterHeroTypes() {
     Hero::RegisterType();
@@ -16,4 +17,5 @@ void RegisterHeroTypes() {
     DustEffect::RegisterType();
     CameraController::RegisterType();
     CameraScaler::RegisterType();
+    WindSound::RegisterType();
 }

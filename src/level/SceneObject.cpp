@@ -1,5 +1,6 @@
 #include "level/SceneObject.h"
 
+#include "data/SoundsMan.h"
 #include "effects/EffectProc.h"
 #include "effects/FxScale.h"
 #include "game/Game.h"
@@ -56,6 +57,7 @@ void SceneObject::AddBrokenPart(Node* go) {
 void SceneObject::BreakObject() {
     Node* tmpl = m_brokenPart.Get();
     if (!tmpl) return;
+    SoundsMan::Play("crate", 0.0f);
     Scene& scene = Engine::Get().GetScene();
     Node* copy = scene.Instantiate(*tmpl, GetNode()->Position(), glm::quat(1, 0, 0, 0));
     float vz = 0.0f;

@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{"missing_prefab.json", "Stage/Finish", "prefab", "cannot open"},
                       BrokenScene{"unknown_layer.json", "Ground", "layer", "unknown layer"},
                       BrokenScene{"wrong_component_reference.json", "Game", "Game.m_levelManager",
-                                  "has no component of the referenced type"}),
+                                  "has no component of the referenced type"},
+                      BrokenScene{"skin_model_without_skin.json", "Skins", "SkinBase.m_skinItems",
+                                  "_model: \"Hero\" has no Skin"}),
     [](const auto& param) {
         std::string n = param.param.file;
         return n.substr(0, n.find('.'));

@@ -37,7 +37,7 @@ double EventTime(const json& report, const std::string& name) {
 }
 
 TEST(FinishRun, AScriptedLandingOnTheLevelsLastStageWinsWithItsBoxsMultiplier) {
-    const json r = RunAt(Data + "/finish/one_stage_levels.json", 3, Data + "/finish/land_stage3.txt", 32);
+    const json r = RunAt(Data + "/finish/one_stage_levels.json", 3, Data + "/finish/land_stage3.txt", 48);
     ASSERT_TRUE(r.contains("outcome"));
     EXPECT_EQ(r["level_index"], 2);
     EXPECT_EQ(r["outcome"], "won");

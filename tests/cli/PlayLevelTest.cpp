@@ -95,10 +95,16 @@ TEST_F(PlayShipped, AWholeLevelThroughClicksFromTheMenuToTheNextLevel) {
     bot->FlyStage(90);  // the parachute down onto a box
     ASSERT_EQ(Outcome(), "won");
     bot->Wait(4.0);
-    ExpectAt(Now(), {{"GameWin"}, 1, 2}, "the win window");
+    ExpectAt(Now(), {{"GameWin", "SkinUnlockPanel"}, 1, 2}, "the win window with the next skin");
     const int crystals = Stats::Instance().gems();
     const int before = Stats::Instance().allGems();
-    bot->Click("UI/GameWin/Panel/Card/MultiplyPanel/NoThanks");
+    // The crystals go into the skin; then out by tap to continue or no thanks, whichever shows.
+    const std::string panel = "UI/GameWin/Panel/Card/SkinUnlockPanel/";
+    bot->Click(panel + "GetSkin");
+    bot->Wait(2.5);
+    EXPECT_GT(Stats::Instance().GetParamInt("skin_item_coins", 0) + Stats::Instance().GetParamInt("skin_item_unlocked", 0), 0);
+    const bool tap = t.scene().FindByPath(panel + "TapToNext")->ActiveInHierarchy();
+    bot->Click(panel + (tap ? "TapToNext" : "NoThanks"));
     EXPECT_EQ(Stats::Instance().allGems(), before + crystals * Game::Instance()->m_gemMultiplyPrize);
     bot->Wait(0.5);
     const Where end = Now();

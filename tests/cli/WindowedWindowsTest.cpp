@@ -137,7 +137,8 @@ const Case Cases[] = {
          b.FlyStage(90);
          b.Wait(4.0);
      },
-     "GameWin", "UI/GameWin/Panel/Card/Back"},
+     // The skin offer lies over the win window's card while a skin is locked.
+     "SkinUnlockPanel", "UI/GameWin/Panel/Card/Back"},
     {"rate", 640, 360, 0, false,
      [](FlightBot& b) {
          b.Click("UI/MainMenu/Settings/Settings");

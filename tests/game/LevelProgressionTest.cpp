@@ -73,11 +73,13 @@ TEST_F(MainScene, StagesAdvanceThroughALevelAndTheLastStageCarriesTheLastFinish)
 }
 
 TEST_F(MainScene, PastTheEndOfTheRowPlayWrapsToTheThirdObjectAndTheLevelKeepsCounting) {
-    Stats::Instance().level(2);
-    Stats::Instance().levelIndex(3);
+    const int objects = static_cast<int>(lm->m_levels.size());
+    ASSERT_EQ(objects % 3, 0) << "levels of three stages fill the row";
+    Stats::Instance().level(objects / 3);
+    Stats::Instance().levelIndex(objects - 3);
     game->Restart();
-    for (int i = 0; i < 3; ++i) WinStage();  // objects 3, 4, 5 done: 6 is past the end
-    EXPECT_EQ(Stats::Instance().level(), 3);
+    for (int i = 0; i < 3; ++i) WinStage();  // the row's last three objects done: the next is past the end
+    EXPECT_EQ(Stats::Instance().level(), objects / 3 + 1);
     EXPECT_EQ(Stats::Instance().levelIndex(), 2);
     EXPECT_EQ(lm->m_SubLevelIndex, 0);
     EXPECT_EQ(ActiveStages(), std::vector<int>{2});

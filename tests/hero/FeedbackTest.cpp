@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "FlightScene.h"
+#include "data/SoundsMan.h"
 #include "game/Game.h"
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
@@ -138,6 +140,66 @@ TEST(DustAtACrash, TheCloudsLifetimeDropsToZeroAtOnce) {
     s.Press();
     s.hero().GameOver();
     EXPECT_EQ(dust.m_lifeTime, 0.0f);
+}
+
+TEST(Sounds, OnlyTheFirstTouchOfARunJumpsWithASound) {
+    FlightScene s;
+    s.Press();
+    EXPECT_EQ(s.Played("jump"), 1);
+    s.Release();
+    s.Steps(20);
+    s.Press();
+    EXPECT_EQ(s.Played("jump"), 1);
+}
+
+// The wind's loop as the hero flies at a forward speed, set before each step.
+class Wind : public ::testing::Test {
+protected:
+    AudioSource& wind() { return *s.hero().GetNode()->Find("Wind")->GetComponent<AudioSource>(); }
+    void Fly(float speed) {
+        for (int i = 0; i < 3; ++i) {
+            s.body().SetVelocity({0, 0, speed});
+            s.Steps(1);
+        }
+    }
+    void TearDown() override { SoundsMan::MuteSFX(false); }
+    FlightScene s;
+};
+
+TEST_F(Wind, SilentBeforeTheFirstTouchThenLouderAndHigherWithSpeed) {
+    Fly(30.0f);
+    EXPECT_FALSE(wind().IsPlaying()) << "standing on the start rock";
+    s.Press();
+    Fly(10.0f);
+    EXPECT_FALSE(wind().IsPlaying()) << "at the slowest speed that makes none";
+    float pitch = 0.0f, volume = 0.0f;
+    for (float speed : {15.0f, 25.0f, 40.0f}) {
+        Fly(speed);
+        ASSERT_TRUE(wind().IsPlaying()) << speed;
+        EXPECT_GT(wind().pitch(), pitch) << speed;
+        EXPECT_GT(wind().volume(), volume) << speed;
+        pitch = wind().pitch();
+        volume = wind().volume();
+    }
+    Fly(80.0f);
+    EXPECT_FLOAT_EQ(wind().pitch(), pitch) << "past the top speed it stays at its highest";
+    Fly(5.0f);
+    EXPECT_FALSE(wind().IsPlaying()) << "slow again: quiet";
+}
+
+TEST_F(Wind, StopsWhileSoundIsMutedAndAfterACrash) {
+    s.Press();
+    Fly(30.0f);
+    ASSERT_TRUE(wind().IsPlaying());
+    SoundsMan::MuteSFX(true);
+    Fly(30.0f);
+    EXPECT_FALSE(wind().IsPlaying());
+    SoundsMan::MuteSFX(false);
+    Fly(30.0f);
+    EXPECT_TRUE(wind().IsPlaying());
+    s.hero().GameOver();
+    Fly(30.0f);
+    EXPECT_FALSE(wind().IsPlaying());
 }
 
 }  // namespace

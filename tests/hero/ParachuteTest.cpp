@@ -87,6 +87,7 @@ TEST_F(LastStage, TheFinishOpensTheParachuteAndAHeldTouchNoLongerCounts) {
     s.body().SetVelocity({0, -30, 40});
     ReachTheFinish();
     EXPECT_TRUE(hero().m_parachute->ActiveSelf());
+    EXPECT_EQ(s.Played("parachute"), 1);
     EXPECT_TRUE(hero().m_isFinished);
     EXPECT_FALSE(hero().m_pressed) << "held through the finish, it counts as released";
     EXPECT_TRUE(hero().m_animatorHero->GetBool("is_parachute"));
@@ -153,6 +154,7 @@ TEST_F(LastStage, ASoftLandingComesToRestWinsAndOpensTheWinWindowOnce) {
     EXPECT_STREQ(s.game().Outcome(), "won");
     EXPECT_FALSE(hero().m_platformdetect) << "the platform was found on the way down";
     EXPECT_TRUE(hero().m_onFinishedPlatform);
+    EXPECT_EQ(s.Played("landing"), 1) << "one landing sound however long it stands there";
     EXPECT_NEAR(hero().HeroPosition().y, platform->Position().y + 0.4f, 0.05f);
     EXPECT_FALSE(hero().m_animatorHero->GetBool("is_parachute"));
     s.Steps(3);

@@ -1,10 +1,15 @@
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/SoundsMan.h"
 #include "game/Game.h"
 #include "level/SceneObject.h"
 #include "platform/app/Random.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingSoundBackend.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshFilter.h"
@@ -51,6 +56,11 @@ protected:
         crate->m_mesh = Ref<Node>(mesh);
         crate->m_brokenPart = Ref<Node>(broken);
         crateNode->SetActive(true);
+        Audio::SetBackend(std::make_unique<RecordingSoundBackend>());
+        SoundsMan::MuteSFX(false);
+        Node* sounds = t.scene().CreateNode("sounds");
+        sounds->AddComponent<SoundsMan>();
+        t.scene().CreateNode("crate", sounds)->AddComponent<AudioSource>()->m_clip = "crate";
         t.Frames(1);
     }
     std::vector<RigidBody*> Pieces() const {
@@ -76,6 +86,8 @@ TEST_F(Breakable, AHitShowsTheEffectStopsCollidingHidesTheModelAndShatters) {
     EXPECT_FALSE(crate->m_mesh->ActiveSelf());
     ASSERT_EQ(SceneObject::m_brokenParts.size(), 1u);
     EXPECT_EQ(Pieces().size(), 3u);
+    ASSERT_EQ(Audio::Recorder()->PlayedSounds().size(), 1u);
+    EXPECT_EQ(Audio::Recorder()->PlayedSounds()[0].clip, "crate");
 }
 
 TEST_F(Breakable, DebrisFliesForwardWithTheHeroAndAwayFromTheCentreLineAPieceOnItGoingLeft) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <SDL.h>
@@ -38,6 +40,13 @@ std::string FindAssetsDir(const CommandLine& cl) {
     if (!cl.assetsDir.empty()) return cl.assetsDir;
     if (const char* env = std::getenv("UPDRAFT_ASSETS"); env && *env) return env;
     if (fs::exists("assets/settings/project.json")) return "assets";
+    // An installed game, <prefix>/bin/updraft, has its assets in <prefix>/share/updraft/.
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path installed = (fs::path(base) / "../share/updraft/assets").lexically_normal();
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::exists(installed / "settings/project.json", ec)) return installed.string();
+    }
 #ifdef UPDRAFT_ASSETS_DIR
     return UPDRAFT_ASSETS_DIR;
 #else
@@ -54,10 +63,48 @@ std::string DefaultDataDir() {
     return dir;
 }
 
+// Sound and haptics close after the engine, whose sources stop on the way out.
+struct CloseDevices {
+    ~CloseDevices() {
+        Audio::Shutdown();
+        Haptics::Shutdown();
+    }
+};
+
+// What a run holds, made in this order and gone in the reverse: the UI's
+// input and layout outlive the engine that calls them.
+struct Session {
+    CommandLine cl;
+    InputScript script;
+    WindowedRun window;
+    CloseDevices closeDevices;
+    UiInput ui;
+    UiLayout layout;
+    std::optional<Engine> engine;
+    Report report;
+    std::chrono::steady_clock::time_point wallStart;
+};
+
+// The end of every run: the game quits, the report is written.
+int Finish(Session& s, int status) {
+    Engine& engine = *s.engine;
+    engine.Quit();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+    if (!s.cl.reportFile.empty() && !s.report.Write(s.cl.reportFile, engine, wall)) {
+        std::fprintf(stderr, "updraft: cannot write the report to %s\n", s.cl.reportFile.c_str());
+        return 1;
+    }
+    s.ui.Detach(engine.GetInput());
+    engine.RemoveSystem(&s.layout);
+    return status;
+}
+
 }  // namespace
 
 int App::Run(int argc, char** argv, const GameHooks& hooks) {
-    CommandLine cl;
+    auto session = std::make_unique<Session>();
+    Session& s = *session;
+    CommandLine& cl = s.cl;
     const std::string error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!error.empty()) {
         std::fprintf(stderr, "updraft: %s\n%s", error.c_str(), CommandLine::Usage());
@@ -72,7 +119,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         return 0;
     }
 
-    InputScript script;
+    InputScript& script = s.script;
     if (!cl.inputFile.empty()) {
         std::string text;
         if (cl.inputFile == "-") {
@@ -118,13 +165,17 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     RegisterPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
-    const auto wallStart = std::chrono::steady_clock::now();
+    s.wallStart = std::chrono::steady_clock::now();
     // The window comes first so the scene wakes up at the real screen size.
-    WindowedRun window;
+    WindowedRun& window = s.window;
     bool windowed = false;
     if (!cl.headless) {
         std::string why;
         windowed = window.Open(cl, why);
+        if (!windowed && !WindowedRun::HeadlessWithoutWindow) {
+            std::fprintf(stderr, "updraft: no window: %s\n", why.c_str());
+            return 1;
+        }
         if (!windowed) std::fprintf(stderr, "updraft: no display (%s); running headless\n", why.c_str());
     }
     PageOpener::UseSystem(windowed);
@@ -143,20 +194,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         Haptics::SetBackend(std::make_unique<RecordingHaptics>());
     }
 
-    // Sound and haptics close after the engine, whose sources stop on the way out.
-    struct CloseDevices {
-        ~CloseDevices() {
-            Audio::Shutdown();
-            Haptics::Shutdown();
-        }
-    } closeDevices;
-    // The UI's input and layout outlive the engine that calls them.
-    UiInput ui;
-    UiLayout layout;
-    Engine engine(config);
+    UiInput& ui = s.ui;
+    Engine& engine = s.engine.emplace(config);
     EventRecorder::SetFile(engine.DataPath("events.jsonl"));
     ui.Attach(engine.GetInput());
-    engine.AddSystem(&layout);  // before the renderer, which draws what it lays out
+    engine.AddSystem(&s.layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;
     try {
         engine.LoadScene(sceneFile);
@@ -173,12 +215,16 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     }
     UiLayout::Apply(Screen::Size());
 
-    Report report;
-    if (hooks.addReportFields) hooks.addReportFields(report);
+    if (hooks.addReportFields) hooks.addReportFields(s.report);
 
     int status = 0;
     if (windowed) {
-        status = window.Run(engine, cl, script, ui);
+        status = window.Run(engine, cl, script, ui, [&s](int end) { Finish(s, end); });
+        // In the browser the page's loop goes on after this returns, and owns the run.
+        if (status == WindowedRun::StillRunning) {
+            session.release();
+            return 0;
+        }
     } else {
         if (!cl.screenshotFile.empty()) std::fprintf(stderr, "updraft: no window, so no screenshot\n");
         const float dt = cl.dt.value_or(1.0f / 60.0f);
@@ -192,14 +238,5 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             engine.Frame(dt, dt);
         }
     }
-    engine.Quit();
-
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!cl.reportFile.empty() && !report.Write(cl.reportFile, engine, wall)) {
-        std::fprintf(stderr, "updraft: cannot write the report to %s\n", cl.reportFile.c_str());
-        return 1;
-    }
-    ui.Detach(engine.GetInput());
-    engine.RemoveSystem(&layout);
-    return status;
+    return Finish(s, status);
 }

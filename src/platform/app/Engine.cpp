@@ -70,6 +70,7 @@ void Engine::LoadScene(const std::string& file) {
 
 void Engine::Frame(float gameDelta, float realDelta) {
     m_clock.BeginFrame(gameDelta, realDelta);
+    m_frameTimes.Add(realDelta);
     m_scene->RunPendingStarts();
     if (m_inputPump) m_inputPump();
     while (m_clock.NextFixedStep()) {

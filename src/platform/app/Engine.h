@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/time/Clock.h"
+#include "platform/time/FrameTimes.h"
 #include "platform/time/Scheduler.h"
 
 struct EngineConfig {
@@ -55,6 +56,7 @@ public:
     static bool Exists();
 
     Clock& GetClock() { return m_clock; }
+    const FrameTimes& GetFrameTimes() const { return m_frameTimes; }
     Scene& GetScene() { return *m_scene; }
     Scheduler& GetScheduler() { return m_scheduler; }
     Prefs& GetPrefs() { return m_prefs; }
@@ -100,6 +102,7 @@ private:
     EngineConfig m_config;
     Clock m_clock;
     PoseHistory m_poses{m_clock};
+    FrameTimes m_frameTimes;
     Scheduler m_scheduler;
     Prefs m_prefs;
     Input m_input;

@@ -18,6 +18,8 @@ nlohmann::ordered_json Report::Build(Engine& engine, double wallSeconds) const {
     r["fixed_steps"] = engine.GetClock().FixedStepCount();
     r["game_time"] = engine.GetClock().TimePrecise();
     r["wall_time"] = wallSeconds;
+    const FrameTimes& times = engine.GetFrameTimes();
+    r["frame_ms"] = {{"p50", times.PercentileMs(0.5)}, {"p99", times.PercentileMs(0.99)}};
     for (const auto& [name, field] : m_fields) r[name] = field();
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const auto& e : EventRecorder::Reported()) {

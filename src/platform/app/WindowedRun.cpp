@@ -13,6 +13,8 @@
 #include "platform/render/Screen.h"
 #include "platform/window/WindowEvents.h"
 
+const bool WindowedRun::HeadlessWithoutWindow = true;
+
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;
     o.width = cl.width;
@@ -26,7 +28,7 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     return true;
 }
 
-int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui) {
+int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui, std::function<void(int)> /*ended*/) {
     using SteadyClock = std::chrono::steady_clock;
     RenderSystem renderer;
     std::string error;

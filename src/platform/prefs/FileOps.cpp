@@ -29,14 +29,6 @@ bool FileOps::Close(int fd) { return ::close(fd) == 0; }
 
 bool FileOps::Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-bool FileOps::SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 FileOps& FileOps::System() {
     static FileOps ops;
     return ops;

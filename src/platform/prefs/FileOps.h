@@ -12,6 +12,8 @@ public:
     virtual bool Flush(int fd);  // to the disk, not just the kernel
     virtual bool Close(int fd);
     virtual bool Rename(const std::string& from, const std::string& to);
+    // The folder's entries reach lasting storage: the disk on the desktop,
+    // IndexedDB in the browser (FileOpsSync.cpp, FileOpsSync.web.cpp).
     virtual bool SyncDirectory(const std::string& dir);
 
     static FileOps& System();

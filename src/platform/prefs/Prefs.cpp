@@ -125,7 +125,7 @@ bool Prefs::Save() {
     if (m_path.empty()) return true;
 
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [key, v] : m_values) std::visit([&](const auto& x) { j[key] = x; }, v);
+    for (const auto& entry : m_values) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     const std::string text = j.dump(1, '\t') + "\n";
 
     const fs::path target(m_path);

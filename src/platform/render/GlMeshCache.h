@@ -2,7 +2,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/MeshData.h"
 

@@ -1,11 +1,20 @@
 #pragma once
 #include <string>
+#include <string_view>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 // A linked vertex and fragment shader pair.
 class GlProgram {
 public:
+    // The shaders are written in GLSL 3.30 core. An OpenGL ES 3.0 context
+    // (WebGL 2) compiles the same text under its own version line with high
+    // precision, as the desktop has; the dialect is the current context's,
+    // read once at the first build.
+    enum class Dialect { Core330, Es300 };
+    static Dialect CurrentDialect();
+    static std::string ForDialect(std::string_view source, Dialect dialect);
+
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;

@@ -278,6 +278,47 @@ void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth) 
     }
 }
 
+float MeshBuilder::ProfileHeight(const Terrain& t, float z) {
+    const std::vector<glm::vec2>& p = t.profile;
+    if (p.empty()) return 0.0f;
+    if (z <= p.front().x) return p.front().y;
+    if (z >= p.back().x) return p.back().y;
+    size_t i = 1;
+    while (p[i].x < z) ++i;
+    // A monotone cubic (weighted harmonic tangents): smooth, and never beyond its two points.
+    auto width = [&](size_t a) { return std::max(p[a + 1].x - p[a].x, 1e-6f); };
+    auto slope = [&](size_t a) { return (p[a + 1].y - p[a].y) / width(a); };
+    auto tangent = [&](size_t k) {
+        if (k == 0) return slope(0);
+        if (k + 1 == p.size()) return slope(k - 1);
+        const float a = slope(k - 1), b = slope(k);
+        if (a * b <= 0.0f) return 0.0f;
+        const float w1 = 2.0f * width(k) + width(k - 1), w2 = width(k) + 2.0f * width(k - 1);
+        return (w1 + w2) / (w1 / a + w2 / b);
+    };
+    const float h = p[i].x - p[i - 1].x, u = (z - p[i - 1].x) / std::max(h, 1e-6f);
+    const float m0 = tangent(i - 1) * h, m1 = tangent(i) * h;
+    const float u2 = u * u, u3 = u2 * u;
+    return (2 * u3 - 3 * u2 + 1) * p[i - 1].y + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * p[i].y + (u3 - u2) * m1;
+}
+
+namespace {
+
+// The valley's sides at z: floor half-width and height, between the entries.
+MeshBuilder::Wall WallAt(const std::vector<MeshBuilder::Wall>& walls, float z) {
+    if (walls.empty()) return {z, 0.0f, 0.0f};
+    if (z <= walls.front().z) return walls.front();
+    if (z >= walls.back().z) return walls.back();
+    size_t i = 1;
+    while (walls[i].z < z) ++i;
+    const MeshBuilder::Wall& a = walls[i - 1];
+    const MeshBuilder::Wall& b = walls[i];
+    const float u = (z - a.z) / std::max(b.z - a.z, 1e-6f);
+    return {z, a.floor + (b.floor - a.floor) * u, a.height + (b.height - a.height) * u};
+}
+
+}  // namespace
+
 float MeshBuilder::TerrainHeight(const Terrain& t, float x, float z) {
     float h = 0.0f;
     for (size_t i = 0; i < t.hills.size(); ++i) {
@@ -291,8 +332,16 @@ float MeshBuilder::TerrainHeight(const Terrain& t, float x, float z) {
         keep = std::min(keep, t.flatBlend > 0.0f ? Math::Clamp01(d / t.flatBlend) : (d > 0.0f ? 1.0f : 0.0f));
     }
     h *= keep * keep * (3.0f - 2.0f * keep);
-    const float side = t.width > 0.0f ? std::abs(x) / (t.width * 0.5f) : 0.0f;
-    return h + t.edgeRise * side * side;
+    const float half = t.width * 0.5f;
+    const float side = t.width > 0.0f ? std::abs(x) / half : 0.0f;
+    h += t.edgeRise * side * side;
+    if (!t.walls.empty()) {
+        const Wall w = WallAt(t.walls, z);
+        const float ramp = t.wallRamp > 0.0f ? t.wallRamp : std::max(half - w.floor, 1e-3f);
+        const float u = Math::Clamp01((std::abs(x) - w.floor) / ramp);
+        h += w.height * u * u * (3.0f - 2.0f * u);
+    }
+    return h + ProfileHeight(t, z);
 }
 
 void MeshBuilder::TerrainStrip(const Terrain& t) {
@@ -308,6 +357,18 @@ void MeshBuilder::TerrainStrip(const Terrain& t) {
             lo = std::min(lo, h);
             hi = std::max(hi, h);
         }
+    // With a profile the colours follow the height over the centre line (hills
+    // and sides are high), not the slope of the whole strip.
+    const bool relative = !t.profile.empty();
+    if (relative) {
+        lo = 1e30f;
+        hi = -1e30f;
+        for (const glm::vec3& p : grid) {
+            const float r = p.y - ProfileHeight(t, p.z);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+    }
     const float span = hi > lo ? hi - lo : 1.0f;
     auto g = [&](int ix, int iz) { return grid[static_cast<size_t>(iz * (nx + 1) + ix)]; };
     const glm::vec3 up(0, 1, 0);
@@ -317,9 +378,15 @@ void MeshBuilder::TerrainStrip(const Terrain& t) {
             const bool flip = ((ix + iz) & 1) != 0;
             const glm::vec3 tri[2][3] = {{a, b, flip ? d : c}, {flip ? b : a, c, d}};
             for (int k = 0; k < 2; ++k) {
-                const float y = (tri[k][0].y + tri[k][1].y + tri[k][2].y) / 3.0f;
+                float y = (tri[k][0].y + tri[k][1].y + tri[k][2].y) / 3.0f;
+                if (relative) y -= ProfileHeight(t, (tri[k][0].z + tri[k][1].z + tri[k][2].z) / 3.0f);
                 const float j = 1.0f + t.variation * (Hash01(static_cast<uint32_t>(ix * 2 + k), static_cast<uint32_t>(iz), t.seed) * 2.0f - 1.0f);
                 Color col = Math::Lerp(t.low, t.high, (y - lo) / span);
+                if (t.steep.w > 0.0f) {
+                    const glm::vec3 n = glm::cross(tri[k][1] - tri[k][0], tri[k][2] - tri[k][0]);
+                    const float len = glm::length(n);
+                    if (len > 0.0f && std::abs(n.y) / len < t.steepness) col = t.steep;
+                }
                 col = Color(glm::clamp(glm::vec3(col) * j, 0.0f, 1.0f), col.w);
                 Face(tri[k][0], tri[k][1], tri[k][2], up, col);
             }

@@ -16,6 +16,12 @@ public:
         float amplitude = 1.0f;
         float wavelength = 10.0f;
     };
+    // Where the valley's floor ends and how high its sides climb, at a z.
+    struct Wall {
+        float z = 0.0f;
+        float floor = 10.0f;   // half-width of the floor around x = 0
+        float height = 0.0f;   // rise of the sides at the strip's edge
+    };
     struct Terrain {
         float length = 100.0f;  // along +z, starting at z = 0
         float width = 30.0f;    // centred on x = 0
@@ -26,8 +32,17 @@ public:
         float edgeRise = 0.0f;                  // extra height at the side edges
         std::vector<glm::vec2> flat;            // z ranges kept at height 0
         float flatBlend = 5.0f;                 // distance over which hills fade into a flat range
+        // The height of the centre line along z, through these (z, y) points
+        // without overshooting them (so a cliff stays a cliff); level beyond the ends.
+        std::vector<glm::vec2> profile;
+        // The valley's sides along z, interpolated between the entries; a
+        // narrow floor with high sides is a canyon.
+        std::vector<Wall> walls;
+        float wallRamp = 0.0f;                  // width over which a side climbs; 0: from the floor to the edge
         Color low{0.3f, 0.7f, 0.3f, 1.0f};
         Color high{0.6f, 0.85f, 0.4f, 1.0f};
+        Color steep{0.0f, 0.0f, 0.0f, 0.0f};   // faces steeper than `steepness` (alpha 0: none)
+        float steepness = 0.55f;                // the up component of a face's normal below which it is steep
         float variation = 0.04f;                // per-face brightness jitter
     };
 
@@ -56,6 +71,8 @@ public:
 
     // Height of a terrain strip at (x, z), as TerrainStrip builds it.
     static float TerrainHeight(const Terrain& t, float x, float z);
+    // The centre line's height at z, from the profile alone.
+    static float ProfileHeight(const Terrain& t, float z);
 
 private:
     // Adds a face whose outside is towards `outside` (in the primitive's own space).

@@ -148,6 +148,29 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
         t.variation = r.Number("variation", t.variation);
         t.low = r.ColorOf("color", t.low);
         t.high = r.ColorOf("colorHigh", t.low);
+        t.steep = r.ColorOf("colorSteep", t.steep);
+        t.steepness = r.Number("steepness", t.steepness);
+        t.wallRamp = r.Number("wallRamp", t.wallRamp);
+        if (const json* profile = r.Raw("profile")) {
+            detail::Expect(profile->is_array(), "a list of [z, y]", *profile);
+            for (const auto& q : *profile) {
+                glm::vec2 v;
+                detail::ReadFloats<2>(&v.x, q, "[z, y]");
+                if (!t.profile.empty() && v.x <= t.profile.back().x)
+                    throw DataError("the \"profile\" points must go forward along z");
+                t.profile.push_back(v);
+            }
+        }
+        if (const json* walls = r.Raw("walls")) {
+            detail::Expect(walls->is_array(), "a list of [z, floor half-width, side height]", *walls);
+            for (const auto& w : *walls) {
+                float v[3];
+                detail::ReadFloats<3>(v, w, "[z, floor half-width, side height]");
+                if (!t.walls.empty() && v[0] <= t.walls.back().z)
+                    throw DataError("the \"walls\" entries must go forward along z");
+                t.walls.push_back({v[0], v[1], v[2]});
+            }
+        }
         if (const json* hills = r.Raw("hills")) {
             detail::Expect(hills->is_array(), "a list of {\"amplitude\", \"wavelength\"}", *hills);
             for (const auto& h : *hills) {

@@ -22,10 +22,16 @@ std::array<unsigned, Layers::Count>& Layers::Matrix() {
     return m;
 }
 
+int& Layers::Ignored() {
+    static int mask = 0;
+    return mask;
+}
+
 void Layers::Configure(const std::vector<std::string>& names) {
     auto& n = Names();
     for (int i = 0; i < Count; ++i) n[i] = i < static_cast<int>(names.size()) ? names[i] : std::string();
     Matrix().fill(0xffffffffu);
+    Ignored() = GetMask({"Ignore Raycast"});
 }
 
 int Layers::NameToLayer(std::string_view name) {
@@ -47,10 +53,7 @@ int Layers::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-int Layers::DefaultRaycastLayers() {
-    const int ignore = NameToLayer("Ignore Raycast");
-    return ignore >= 0 ? ~(1 << ignore) : AllLayers;
-}
+int Layers::DefaultRaycastLayers() { return AllLayers & ~Ignored(); }
 
 void Layers::SetCollides(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= Count || b >= Count) return;
@@ -77,6 +80,15 @@ void Layers::Configure(const nlohmann::json& settings) {
         for (const auto& l : settings["layers"]) names.push_back(l.get<std::string>());
     if (names.empty()) names = {"Default"};
     Configure(names);
+    if (settings.contains("raycastIgnore")) {
+        int mask = 0;
+        for (const auto& l : settings["raycastIgnore"]) {
+            const int layer = NameToLayer(l.get<std::string>());
+            if (layer < 0) throw DataError("raycastIgnore names a layer that is not in \"layers\": " + l.dump());
+            mask |= 1 << layer;
+        }
+        Ignored() = mask;
+    }
     if (!settings.contains("collisionOff")) return;
     for (const auto& pair : settings["collisionOff"]) {
         const int a = NameToLayer(pair.at(0).get<std::string>());

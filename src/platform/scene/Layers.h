@@ -13,7 +13,8 @@ public:
     static constexpr int Count = 32;
 
     static void Configure(const std::vector<std::string>& names);
-    // "layers": [names...] and "collisionOff": [[a, b], ...] of the project settings.
+    // "layers": [names...], "collisionOff": [[a, b], ...] and
+    // "raycastIgnore": [names...] of the project settings.
     static void Configure(const nlohmann::json& settings);
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);
@@ -21,7 +22,8 @@ public:
     // Mask with a bit for each named layer that exists.
     static int GetMask(std::initializer_list<std::string_view> names);
     static constexpr int AllLayers = -1;
-    // The default set of layers for queries: everything but "Ignore Raycast".
+    // The default set of layers for queries: everything but "Ignore Raycast",
+    // or but the layers the settings' "raycastIgnore" names.
     static int DefaultRaycastLayers();
 
     static void SetCollides(int a, int b, bool collide);
@@ -32,4 +34,5 @@ public:
 private:
     static std::array<std::string, Count>& Names();
     static std::array<unsigned, Count>& Matrix();
+    static int& Ignored();  // mask of the layers default queries skip
 };

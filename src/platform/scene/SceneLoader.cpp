@@ -150,7 +150,8 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
                                   "scale",  "components", "children", "prefab", "override"};
     for (const auto& [key, value] : j.items()) {
         if (IsComment(key)) continue;
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
+        const std::string& name = key;  // the browser build's clang 14 captures no structured binding
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) == std::end(known))
             Error(path, key, "unknown key of a node");
         if (key == "override" && !isInstance) Error(path, key, "only an instance of a prefab can override");
     }

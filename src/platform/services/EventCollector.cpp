@@ -29,25 +29,25 @@ void EventCollector::Offer(std::string line) {
 }
 
 void EventCollector::OnUpdate() {
-    HttpResult result;
-    if (m_sending && m_sending->Poll(result)) {
-        m_sending.reset();
-        const bool taken = result.error.empty() && result.status >= 200 && result.status < 300;
-        if (!taken && !m_saidFailure)
-            DebugLog::Write("Analytics collector: a batch was not taken (" +
-                            (result.error.empty() ? "status " + std::to_string(result.status) : result.error) + ")");
-        m_saidFailure = !taken;
-    }
+    if (m_http) m_http->Deliver();
     const ServiceSettings::Analytics& s = ServiceSettings::Get().analytics;
     const double now = Engine::Get().GetClock().RealTimePrecise();
     const bool full = m_queue.size() >= static_cast<size_t>(s.batchSize > 0 ? s.batchSize : 1);
     if (!m_queue.empty() && (full || now - m_lastSend >= s.flushSeconds)) Send();
 }
 
+void EventCollector::Taken(const HttpResponse& result) {
+    const bool taken = result.error.empty() && result.status >= 200 && result.status < 300;
+    if (!taken && !m_saidFailure)
+        DebugLog::Write("Analytics collector: a batch was not taken (" +
+                        (result.error.empty() ? "status " + std::to_string(result.status) : result.error) + ")");
+    m_saidFailure = !taken;
+}
+
 void EventCollector::OnAppPause() { Send(); }  // the app may not come back
 
 void EventCollector::Send() {
-    if (m_sending || m_queue.empty()) return;
+    if ((m_http && m_http->Pending()) || m_queue.empty()) return;
     const ServiceSettings::Analytics& s = ServiceSettings::Get().analytics;
     const size_t count = std::min(m_queue.size(), static_cast<size_t>(s.batchSize > 0 ? s.batchSize : 1));
     HttpRequest r;
@@ -62,5 +62,6 @@ void EventCollector::Send() {
     r.body += ']';
     m_lastSend = Engine::Get().GetClock().RealTimePrecise();
     m_saidDropping = false;
-    m_sending = HttpFetch::Start(std::move(r));
+    if (!m_http) m_http = HttpFetch::Create();
+    m_http->Send(r, [this](const HttpResponse& answer) { Taken(answer); });
 }

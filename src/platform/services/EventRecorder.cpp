@@ -44,6 +44,6 @@ void EventRecorder::Clear() { Events().clear(); }
 
 nlohmann::ordered_json EventRecorder::ToJson(const EventParams& params) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : params) std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& param : params) std::visit([&](const auto& x) { j[param.first] = x; }, param.second);
     return j;
 }

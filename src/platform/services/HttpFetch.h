@@ -1,42 +1,54 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
-// One HTTP request made in the background, so that no frame ever waits for
-// the network. The desktop build runs it with libcurl on a worker thread of
-// its own (CurlHttpFetch.cpp); a build for another platform provides Start
-// from its own file. The main thread polls for the result.
+// HTTP requests for the outside services (the remote settings, the analytics
+// collector) that never hold up a frame: Send returns at once, and the answer
+// waits until the service calls Deliver from its frame, on the main thread.
 //
-// Only https:// addresses are fetched, except plain http:// to the loopback
+// The desktop's is HttpFetch.cpp: libcurl, a worker thread a request. Only
+// https:// addresses are fetched there, except plain http:// to the loopback
 // address (a server the tests start on this machine); a redirect is followed
 // only to another https:// address.
+// The browser's is HttpFetch.web.cpp, the page's fetch(): no cookies, no
+// cache, and a redirect is refused; the page's own rules say which addresses
+// it may reach, and it has no connect time of its own.
 struct HttpRequest {
     std::string url;
     std::string method = "GET";  // or "POST" with `body`
     std::string body;
     std::string contentType = "application/json";
-    float connectTimeoutSeconds = 5.0f;
-    float timeoutSeconds = 10.0f;  // the whole request, answer included
-    size_t maxBytes = 64 * 1024;   // a longer answer is refused
+    double connectTimeoutSeconds = 5.0;
+    double timeoutSeconds = 10.0;  // the whole request, answer included
+    size_t maxBytes = 1 << 20;     // a longer answer fails
 };
 
-struct HttpResult {
-    int status = 0;     // the server's HTTP status; 0 when no whole answer came
-    std::string body;   // the answer, up to the size limit
-    std::string error;  // why no whole answer came; empty when one did
+struct HttpResponse {
+    int status = 0;     // the server's HTTP status; 0 when no answer came
+    std::string body;   // whole, or empty on failure
+    std::string error;  // why it failed (refused address, no answer, too long, a redirect, the time ran out); empty on success
+    bool Ok() const { return error.empty() && status == 200; }
 };
 
 class HttpFetch {
 public:
-    // Starts the request. A refused address finishes at once with its reason.
-    static std::unique_ptr<HttpFetch> Start(HttpRequest request);
-    // Stops a request still running (and waits for its thread to end).
+    using Done = std::function<void(const HttpResponse&)>;
+    // Stops the requests still running (the desktop waits for their threads).
     virtual ~HttpFetch() = default;
-    // True once the request has finished, with its result in `out` (given once).
-    virtual bool Poll(HttpResult& out) = 0;
+    // Starts a request; `done` is called by a later Deliver, once, even for
+    // an address refused at once.
+    virtual void Send(const HttpRequest& request, Done done) = 0;
+    // Calls `done` for each answer that has come since the last call.
+    virtual void Deliver() = 0;
+    // Requests that have not been delivered yet.
+    virtual size_t Pending() const = 0;
 
-    // Whether `url` may be fetched; if not, `why` says why.
+    // The platform's own.
+    static std::unique_ptr<HttpFetch> Create();
+
+    // Whether the desktop fetches `url`; if not, `why` says why.
     static bool IsAllowed(const std::string& url, std::string& why);
     // The loopback address is the only one plain http:// may reach.
     static bool IsLoopbackHttp(const std::string& url);

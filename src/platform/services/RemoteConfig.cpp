@@ -94,7 +94,7 @@ void RemoteConfig::LoadCache() {
 }
 
 void RemoteConfig::Fetch() {
-    if (m_fetch || m_due) return;
+    if ((m_fetch && m_fetch->Pending()) || m_due) return;
     const ServiceSettings::RemoteSettings& s = ServiceSettings::Get().remoteSettings;
     if (s.url.empty()) {
         m_due = Completion{false, false, 0};
@@ -105,7 +105,8 @@ void RemoteConfig::Fetch() {
     r.connectTimeoutSeconds = s.connectTimeoutSeconds;
     r.timeoutSeconds = s.timeoutSeconds;
     r.maxBytes = s.maxBytes;
-    m_fetch = HttpFetch::Start(std::move(r));
+    if (!m_fetch) m_fetch = HttpFetch::Create();
+    m_fetch->Send(r, [this](const HttpResponse& answer) { Take(answer); });
 }
 
 void RemoteConfig::OnUpdate() {
@@ -118,14 +119,10 @@ void RemoteConfig::OnUpdate() {
         const std::string why = m_keeping.get();
         if (!why.empty()) Say("cannot keep the fetched values: " + why);
     }
-    HttpResult result;
-    if (m_fetch && m_fetch->Poll(result)) {
-        m_fetch.reset();
-        Take(result);
-    }
+    if (m_fetch) m_fetch->Deliver();
 }
 
-void RemoteConfig::Take(const HttpResult& result) {
+void RemoteConfig::Take(const HttpResponse& result) {
     if (!result.error.empty()) {
         Say("fetch failed: " + result.error + "; the " + m_source + " values serve");
         Complete({false, false, 0});

@@ -65,7 +65,7 @@ private:
     };
     const nlohmann::json* Find(std::string_view key) const;
     void LoadCache();
-    void Take(const struct HttpResult& result);
+    void Take(const struct HttpResponse& result);
     void Keep();
     void Complete(Completion c);
     std::string CachePath() const;

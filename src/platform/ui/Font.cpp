@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -24,27 +23,6 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-std::string Font::FindSystemFont(const std::string& pattern) {
-    std::string found;
-    if (!FcInit()) return found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) {
-        FcFini();
-        return found;
-    }
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) found = reinterpret_cast<char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    FcFini();  // the font is looked up once; let fontconfig free its caches
-    return found;
-}
-
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static bool tried = false;
@@ -59,7 +37,7 @@ std::shared_ptr<Font> Font::Default() {
     }
     auto f = std::make_shared<Font>();
     if (file.empty() || !f->Load(file)) {
-        std::fprintf(stderr, "updraft: no UI font (%s); text is not drawn\n", file.empty() ? "fontconfig found none" : file.c_str());
+        std::fprintf(stderr, "updraft: no UI font (%s); text is not drawn\n", file.empty() ? "the system has none" : file.c_str());
         return font;
     }
     font = std::move(f);

@@ -25,10 +25,12 @@ public:
     };
     enum class Align { Left = 0, Center = 1, Right = 2 };
 
-    // The game's font: the "font" path of the project settings, else DejaVu
-    // Sans Bold found through fontconfig. Null (and one message) when none loads.
+    // The game's font: the "font" path of the project settings, else the
+    // system's DejaVu Sans Bold. Null (and one message) when none loads.
     static std::shared_ptr<Font> Default();
-    // A font file through fontconfig ("DejaVu Sans:style=Bold"); empty when not found.
+    // A font file of the system ("DejaVu Sans:style=Bold"): through fontconfig
+    // on the desktop, the one packed with the page in the browser; empty when
+    // not found.
     static std::string FindSystemFont(const std::string& pattern);
 
     bool Load(const std::string& file, int pixelSize = 56);

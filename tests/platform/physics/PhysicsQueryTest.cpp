@@ -91,6 +91,22 @@ TEST_F(Queries, RaysSeeObjectsAddedOrSwitchedOffSinceTheLastStep) {
     EXPECT_EQ(hit.node->Name(), "new");
 }
 
+// The project settings name the layers default queries look through: the
+// pieces of a smashed crate must not pass for the ground under a climb.
+TEST_F(Queries, TheDefaultLayersLookThroughTheLayersTheSettingsIgnore) {
+    Place(crate, "Debris");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Layers::DefaultRaycastLayers(), hit));
+    EXPECT_EQ(hit.node->Name(), "ground");
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.node->Name(), "ground");
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Layers::AllLayers, hit));
+    EXPECT_EQ(hit.node->Name(), "crate") << "a mask that asks for the layer still sees it";
+    Place(crate, "Default");
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Layers::DefaultRaycastLayers(), hit));
+    EXPECT_EQ(hit.node->Name(), "crate");
+}
+
 TEST_F(Queries, SphereOverlapFindsWhatTouchesTheBall) {
     std::vector<Collider*> found;
     EXPECT_EQ(Physics::OverlapSphere({1.5f, 1.2f, 0}, 1.05f, Layers::AllLayers, found), 2);

@@ -120,6 +120,52 @@ TEST(MeshBuilder, TerrainFacesUpFollowsItsHeightsAndIsFlatWhereAsked) {
     EXPECT_GT(maxHill, 0.5f);
 }
 
+// A cliff between level stretches: the smooth profile must not bulge past
+// either side, or a flight laid over the edge would meet ground that is not drawn.
+TEST(MeshBuilder, TerrainProfilePassesItsPointsAndNeverOvershootsACliff) {
+    MeshBuilder::Terrain t;
+    t.profile = {{0.0f, 10.0f}, {40.0f, 0.0f}, {44.0f, -20.0f}, {90.0f, -25.0f}, {100.0f, -25.0f}};
+    for (const glm::vec2& p : t.profile) EXPECT_NEAR(MeshBuilder::ProfileHeight(t, p.x), p.y, 1e-4f);
+    float last = MeshBuilder::ProfileHeight(t, -5.0f);
+    EXPECT_FLOAT_EQ(last, 10.0f) << "level before the first point";
+    for (float z = -5.0f; z <= 110.0f; z += 0.25f) {
+        const float y = MeshBuilder::ProfileHeight(t, z);
+        EXPECT_LE(y, last + 1e-4f) << "a descending profile only descends, at z " << z;
+        last = y;
+    }
+    EXPECT_FLOAT_EQ(MeshBuilder::ProfileHeight(t, 110.0f), -25.0f) << "level after the last point";
+    EXPECT_FLOAT_EQ(MeshBuilder::TerrainHeight(t, 7.0f, 42.0f), MeshBuilder::ProfileHeight(t, 42.0f)) << "no sides: flat across";
+}
+
+TEST(MeshBuilder, TerrainWallsRiseOutsideTheFloorAndSteepFacesTakeTheirColour) {
+    MeshBuilder::Terrain t;
+    t.length = 60;
+    t.width = 60;
+    t.cellsX = 30;
+    t.cellsZ = 6;
+    t.walls = {{0.0f, 20.0f, 4.0f}, {60.0f, 6.0f, 30.0f}};
+    t.wallRamp = 4.0f;
+    t.low = Color(0.2f, 0.6f, 0.2f, 1.0f);
+    t.steep = Color(0.5f, 0.4f, 0.3f, 1.0f);
+    t.variation = 0.0f;
+    EXPECT_FLOAT_EQ(MeshBuilder::TerrainHeight(t, 5.0f, 60.0f), 0.0f) << "on the floor";
+    EXPECT_FLOAT_EQ(MeshBuilder::TerrainHeight(t, 10.0f, 60.0f), 30.0f) << "past the ramp the side is at full height";
+    EXPECT_FLOAT_EQ(MeshBuilder::TerrainHeight(t, 26.0f, 0.0f), 4.0f) << "a wide valley with low sides";
+    EXPECT_NEAR(MeshBuilder::TerrainHeight(t, 17.0f, 30.0f), 17.0f, 1e-4f) << "halfway along, halfway between";
+    MeshData m;
+    MeshBuilder(m).TerrainStrip(t);
+    int steep = 0, flat = 0;
+    for (size_t tri = 0; tri < m.indices.size() / 3; ++tri) {
+        const bool isSteep = glm::normalize(FaceNormal(m, tri)).y < 0.55f;
+        const Color c = m.colors[m.indices[tri * 3]];
+        (isSteep ? steep : flat) += 1;
+        if (isSteep) EXPECT_EQ(c, t.steep) << "face " << tri;
+        else EXPECT_NE(c, t.steep) << "face " << tri;
+    }
+    EXPECT_GT(steep, 0);
+    EXPECT_GT(flat, 0);
+}
+
 TEST(MeshBuilder, TerrainIsTheSameForTheSameSeedAndDiffersForAnother) {
     MeshBuilder::Terrain t;
     t.hills = {{4.0f, 15.0f}};

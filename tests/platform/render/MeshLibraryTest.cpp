@@ -77,8 +77,10 @@ TEST(MeshLibrary, AMeshThatIncludesItselfIsAnError) {
 TEST(MeshLibrary, EveryModelOfTheGameBuilds) {
     TestEngine t(false);
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(TestEngine::AssetsDir() + "/meshes")) {
-        const std::string rel = "meshes/" + entry.path().filename().string();
+    const fs::path meshes = TestEngine::AssetsDir() + "/meshes";
+    for (const auto& entry : fs::recursive_directory_iterator(meshes)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = "meshes/" + fs::relative(entry.path(), meshes).generic_string();
         MeshHandle m;
         EXPECT_NO_THROW(m = MeshLibrary::Load(rel)) << rel;
         if (m) {

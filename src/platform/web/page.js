@@ -1,0 +1,83 @@
+// Runs before the game's main (Emscripten's --pre-js): the command line from
+// the page's address, the save folder on IndexedDB, an input script fetched
+// from beside the page. BrowserPage.h lists the page's moments.
+(function () {
+  // The address's options that reach the game; the rest of the command line
+  // (folders, the developer build) is not a page's to set.
+  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input'];
+  var params = new URLSearchParams(location.search);
+  var args = [];
+  var inputUrl = null;
+  withValue.forEach(function (name) {
+    if (!params.has(name)) return;
+    var value = params.get(name);
+    if (name === 'report' && value !== '-') return;  // only to the console
+    if (name === 'input') {
+      // Only a script served beside the page.
+      var url = new URL(value, location.href);
+      if (url.origin !== location.origin) return;
+      inputUrl = url.href;
+      value = '/input.txt';
+    }
+    args.push('--' + name, value);
+  });
+  Module['arguments'] = args;
+
+  // What the game prints; a report is read back from here.
+  Module['stdoutLines'] = [];
+  Module['print'] = function (text) {
+    Module['stdoutLines'].push(text);
+    console.log(text);
+  };
+  Module['stderrLines'] = [];
+  Module['printErr'] = function (text) {
+    Module['stderrLines'].push(text);
+    console.warn(text);
+  };
+
+  // main returns once the page's loop is set up; if it returned before, the
+  // game did not start and said why on stderr.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    if (Module['gameState']) return;
+    Module['gameState'] = 'stopped';
+    Module['gameStateDetail'] = Module['stderrLines'].join('\n') || 'the game did not start';
+    if (Module['onGameState']) Module['onGameState']('stopped', Module['gameStateDetail']);
+  });
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    // SDL keeps the game's folder (SDL_GetPrefPath) under /libsdl.
+    FS.mkdir('/libsdl');
+    Module['storageMounted'] = false;
+    try {
+      FS.mount(IDBFS, {}, '/libsdl');
+      addRunDependency('updraft-storage');
+      FS.syncfs(true, function (err) {
+        if (err) {
+          console.error('updraft: the browser keeps no save here (' + err + '); progress lasts until the page closes');
+        } else {
+          Module['storageMounted'] = true;
+        }
+        removeRunDependency('updraft-storage');
+      });
+    } catch (e) {
+      console.error('updraft: the browser keeps no save here (' + e + '); progress lasts until the page closes');
+    }
+
+    if (inputUrl) {
+      addRunDependency('updraft-input');
+      fetch(inputUrl).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.text();
+      }).then(function (text) {
+        FS.writeFile('/input.txt', text);
+      }).catch(function (e) {
+        // The game then says it cannot read the script, and does not start.
+        console.error('updraft: the input script ' + inputUrl + ' was not read: ' + e);
+      }).finally(function () {
+        removeRunDependency('updraft-input');
+      });
+    }
+  });
+})();

@@ -1,0 +1,84 @@
+// The game's window in the browser: the page's canvas with a WebGL 2
+// (OpenGL ES 3.0) context. The page sizes the canvas; WindowedRun.web.cpp
+// keeps its pixels at the page's size times the device's pixel ratio.
+#include "platform/window/AppWindow.h"
+
+#include <SDL.h>
+#include <emscripten/html5.h>
+
+AppWindow::~AppWindow() { Close(); }
+
+bool AppWindow::Open(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return Create(options, error);
+}
+
+bool AppWindow::Create(const Options& options, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The size is the canvas's on the page. No high-DPI or resizable flag:
+    // with them SDL writes the canvas's CSS size and the page no longer lays it out.
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const int width = cssWidth >= 1.0 ? static_cast<int>(cssWidth) : options.width;
+    const int height = cssHeight >= 1.0 ? static_cast<int>(cssHeight) : options.height;
+    m_window = SDL_CreateWindow(options.title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("no WebGL 2 context: ") + SDL_GetError();
+        DestroyWindow();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    return true;
+}
+
+void AppWindow::DestroyWindow() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
+void AppWindow::Close() {
+    if (!m_window) return;
+    DestroyWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The browser's own full-screen key and the page's button do this; a request
+// from a game frame would be refused, as it does not run inside the key press.
+void AppWindow::ToggleFullscreen() {}
+
+bool AppWindow::IsFullscreen() const {
+    EmscriptenFullscreenChangeEvent state{};
+    return emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.isFullscreen;
+}
+
+glm::ivec2 AppWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (m_window) emscripten_get_canvas_element_size("#canvas", &w, &h);
+    return {w, h};
+}
+
+glm::vec2 AppWindow::PixelScale() const {
+    int ww = 0, wh = 0;
+    if (!m_window) return glm::vec2(1.0f);
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 d = DrawableSize();
+    return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
+            wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
+}
+
+// The browser shows the canvas when the frame's callback returns.
+void AppWindow::Swap() {}

@@ -1,0 +1,106 @@
+// The browser build in headless Chromium (tests/web/check_page.mjs plays it),
+// its pictures checked against the same scene and script replayed here.
+// scripts/test builds the page and names its folder in UPDRAFT_WEB_BUILD.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/app/InputScript.h"
+#include "platform/app/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SkyRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+#include "support/PictureChecks.h"
+#include "support/TestEngine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// As check_page.mjs plays them.
+constexpr int PortraitW = 720, PortraitH = 1280, PortraitFrames = 150;
+constexpr float Dt = 1.0f / 60.0f;
+constexpr uint32_t Seed = 11;
+
+std::string SourceDir() { return fs::path(TestEngine::AssetsDir()).parent_path().string(); }
+
+// Replays the page's scene, script and frames without a window, at its size.
+struct Replay {
+    TestEngine t{false};
+    InputScript script;
+    Replay(int width, int height, const std::string& scriptText, int frames) {
+        Random::Seed(Seed);
+        Screen::SetSize(width, height);
+        t.engine().LoadScene(TestEngine::AssetsDir() + "/scenes/main.json");
+        EXPECT_EQ(script.Parse(scriptText, "first_stage.txt"), "");
+        t.engine().SetInputPump([this] { script.Apply(t.engine().GetClock().TimePrecise(), t.engine().GetInput()); });
+        t.Frames(frames, Dt);
+    }
+    const Gradient& Sky() const { return Camera::Main()->GetNode()->GetComponent<SkyRenderer>()->m_gradient; }
+};
+
+}  // namespace
+
+TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
+    const char* build = std::getenv("UPDRAFT_WEB_BUILD");
+    if (!build || !*build)
+        GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+    const std::string out = TestEngine::MakeTempDir("updraft-page");
+    const std::string cmd =
+        "node '" + SourceDir() + "/tests/web/check_page.mjs' '" + build + "' '" + out + "' >'" + out + "/log.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadTextFile(out + "/log.txt");
+    const std::string firstStage = ReadTextFile(SourceDir() + "/tests/web/first_stage.txt");
+
+    // Portrait, 150 frames into the first stage: sky, hero and text where the
+    // same run without a window puts them. (One engine at a time.)
+    {
+        const Picture shot = LoadPicture(out + "/portrait.png");
+        ASSERT_EQ(shot.width, PortraitW);
+        ASSERT_EQ(shot.height, PortraitH);
+
+        Replay portrait(PortraitW, PortraitH, firstStage, PortraitFrames);
+        TestEngine& t = portrait.t;
+        const Camera* cam = Camera::Main();
+        ASSERT_NE(cam, nullptr);
+        const glm::vec2 screen(PortraitW, PortraitH);
+
+        EXPECT_EQ(CheckSky(shot, portrait.Sky()), "");
+
+        const Node* body = t.scene().FindByPath("Hero/Body");
+        ASSERT_NE(body, nullptr);
+        const glm::vec3 torso = body->Position() + body->Up() * 0.3f;
+        const glm::vec3 p = cam->WorldToScreenPoint(torso, screen);
+        ASSERT_GT(p.z, 0.0f);
+        EXPECT_GE(WarmShare(shot, glm::vec2(p)), 0.6f) << "no hero at (" << p.x << ", " << p.y << ")";
+
+        // Every white label the scene shows is lettered on the page.
+        std::vector<TextLabel*> labels;
+        t.scene().FindComponents<TextLabel>(labels);
+        for (const TextLabel* label : labels) {
+            UiRect* rect = label->GetNode()->GetComponent<UiRect>();
+            const glm::vec4 c = label->m_color;
+            if (label->m_text.empty() || !rect || std::min({c.x, c.y, c.z}) < 0.95f || c.w < 0.95f) continue;
+            const UiRect::Box box = rect->ScreenBox(screen);
+            EXPECT_EQ(CheckLettering(shot, box.min, box.max), "")
+                << label->GetNode()->Path() << ": \"" << label->m_text << "\"";
+        }
+    }
+
+    // Landscape: the sky at the end of the first stage and after a real touch.
+    const Replay landscape(1280, 720, firstStage, 20 * 60);
+    for (const char* name : {"stage.png", "touch.png"}) {
+        const Picture wide = LoadPicture(out + "/" + name);
+        ASSERT_EQ(wide.width, 1280) << name;
+        ASSERT_EQ(wide.height, 720) << name;
+        EXPECT_EQ(CheckSky(wide, landscape.Sky()), "") << name;
+    }
+    fs::remove_all(out);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/glm.hpp>
+
+class Course;
+
+// A player's feel for the flight, learnt over a few tries: what a glide and
+// what a held touch do to the hero over the next moments. It is the player's
+// guess, checked against what the game then does; the game's own flight is
+// the one that counts.
+class Intuition {
+public:
+    struct State {
+        glm::vec3 pos;
+        glm::vec3 vel;
+    };
+    // How a plan of holding for a while, then gliding, would go.
+    struct Outcome {
+        float crossing = 0.0f;     // height where it reaches the aim's z
+        float clearance = 1e9f;    // least height over the ground on the way
+        float highest = 0.0f;      // greatest height over the ground while holding
+        float slowest = 1e9f;      // least speed while holding
+        bool reached = false;
+    };
+
+    explicit Intuition(const Course& course) : m_course(course) {}
+    State Glide(State s, float seconds) const;
+    Outcome Try(const State& from, float holdSeconds, float aimZ) const;
+    // Where along z the released parachute comes down to the height of `box`,
+    // floating toward it.
+    float Float(State s, const glm::vec3& box) const;
+
+    static constexpr float Step = 0.02f;
+
+private:
+    void GlideStep(State& s) const;
+    void ClimbStep(State& s) const;
+    const Course& m_course;
+};

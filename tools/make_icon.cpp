@@ -1,0 +1,104 @@
+// The game's icon, drawn by the game's own renderer: the hero's model from
+// tools/icon/icon.json, written as rounded squares of 256, 128, 64 and 48
+// pixels (updraft-<size>.png). Needs a display:
+//   xvfb-run -a -s "-screen 0 1024x1024x24" build/tools/make_icon assets/icons
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformTypes.h"
+#include "platform/app/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/window/AppWindow.h"
+
+namespace {
+
+constexpr int Drawn = 512;  // drawn large, then averaged down for smooth edges
+
+// The picture averaged down to `size`, outside a rounded square transparent.
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& rgba, int size) {
+    std::vector<uint8_t> out(static_cast<size_t>(size * size * 4));
+    const int k = Drawn / size;
+    const float radius = size * 0.18f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx) {
+                    const size_t i = static_cast<size_t>(((y * k + dy) * Drawn + x * k + dx) * 4);
+                    for (int c = 0; c < 3; ++c) sum[c] += rgba[i + static_cast<size_t>(c)];
+                }
+            const size_t o = static_cast<size_t>((y * size + x) * 4);
+            for (int c = 0; c < 3; ++c) out[o + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / (k * k));
+            // Distance past the rounded corner, antialiased over one pixel.
+            const float cx = std::clamp(x + 0.5f, radius, size - radius),
+                        cy = std::clamp(y + 0.5f, radius, size - radius);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
+            out[o + 3] = static_cast<uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f);
+        }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::string outDir = argv[1];
+    AppWindow window;
+    AppWindow::Options o;
+    o.width = o.height = Drawn;
+    o.title = "Updraft icon";
+    std::string error;
+    if (!window.Open(o, error)) {
+        std::fprintf(stderr, "make_icon: no window (%s)\n", error.c_str());
+        return 1;
+    }
+    Screen::SetSize(window.DrawableSize().x, window.DrawableSize().y);
+    EngineConfig config;
+    config.assetsDir = UPDRAFT_ASSETS_DIR;
+    try {
+        config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
+        Layers::Configure(config.settings);
+        RegisterPlatformTypes();
+        Engine engine(config);
+        RenderSystem renderer;
+        if (!renderer.Init(error)) {
+            std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+            return 1;
+        }
+        engine.LoadScene(UPDRAFT_ICON_SCENE);
+        for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60.0f, 1.0f / 60.0f);  // the pose settles
+        renderer.Draw();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        renderer.ReadPixels(rgba, w, h);
+        if (w != Drawn || h != Drawn) {
+            std::fprintf(stderr, "make_icon: the window is %dx%d, not %dx%d\n", w, h, Drawn, Drawn);
+            return 1;
+        }
+        for (int size : {256, 128, 64, 48}) {
+            const std::string file = outDir + "/updraft-" + std::to_string(size) + ".png";
+            const std::vector<uint8_t> icon = Shrink(rgba, size);
+            if (!stbi_write_png(file.c_str(), size, size, 4, icon.data(), size * 4)) {
+                std::fprintf(stderr, "make_icon: cannot write %s\n", file.c_str());
+                return 1;
+            }
+            std::printf("%s\n", file.c_str());
+        }
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "Design.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+template <class T>
+void Opt(const json& j, const char* key, T& out) {
+    if (j.contains(key)) out = j.at(key).get<T>();
+}
+
+Palette ReadPalette(const json& j) {
+    Palette p;
+    for (int i = 0; i < 3; ++i) p.sky[i] = j.at("sky").at(static_cast<size_t>(i)).get<std::string>();
+    p.ground = j.at("ground").get<std::string>();
+    p.groundHigh = j.at("groundHigh").get<std::string>();
+    p.steep = j.at("steep").get<std::string>();
+    Opt(j, "trees", p.trees);
+    Opt(j, "rocks", p.rocks);
+    return p;
+}
+
+GroundPiece ReadGround(const json& j) {
+    GroundPiece g;
+    g.kind = j.at("kind").get<std::string>();
+    static const char* kinds[] = {"slope", "hill", "valley", "cliff", "step", "canyon"};
+    bool known = false;
+    for (const char* k : kinds) known |= g.kind == k;
+    if (!known) throw std::runtime_error("unknown ground kind \"" + g.kind + "\"");
+    Opt(j, "drop", g.drop);
+    Opt(j, "rise", g.rise);
+    Opt(j, "depth", g.depth);
+    Opt(j, "at", g.at);
+    Opt(j, "edge", g.edge);
+    Opt(j, "floor", g.floor);
+    Opt(j, "walls", g.walls);
+    return g;
+}
+
+RingPattern ReadRings(const json& j) {
+    RingPattern r;
+    r.heights = j.at("heights").get<std::vector<float>>();
+    Opt(j, "spacing", r.spacing);
+    return r;
+}
+
+void ReadKnobs(const json& j, Knobs& k) {
+    Opt(j, "ringScale", k.ringScale);
+    Opt(j, "amplitude", k.amplitude);
+    Opt(j, "spacing", k.spacing);
+    Opt(j, "steepness", k.steepness);
+    Opt(j, "archGap", k.archGap);
+    Opt(j, "slabGap", k.slabGap);
+}
+
+LevelDesign ReadLevel(const json& j, const Design& d) {
+    LevelDesign l;
+    l.palette = j.at("palette").get<std::string>();
+    if (!d.palettes.count(l.palette)) throw std::runtime_error("unknown palette \"" + l.palette + "\"");
+    Opt(j, "seed", l.seed);
+    Knobs knobs;
+    ReadKnobs(j, knobs);
+    for (const json& stage : j.at("stages")) {
+        // A stage is its list of sections, or {"sections": [...], knobs of its own}.
+        StageDesign sd;
+        sd.knobs = knobs;
+        if (stage.is_object()) ReadKnobs(stage, sd.knobs);
+        std::vector<Section>& sections = sd.sections;
+        for (const json& s : stage.is_object() ? stage.at("sections") : stage) {
+            Section sec;
+            sec.ground = s.at(0).get<std::string>();
+            sec.rings = s.at(1).get<std::string>();
+            if (s.size() > 2) sec.extra = s.at(2).get<std::string>();
+            if (!d.ground.count(sec.ground)) throw std::runtime_error("unknown ground piece \"" + sec.ground + "\"");
+            if (!d.rings.count(sec.rings)) throw std::runtime_error("unknown ring pattern \"" + sec.rings + "\"");
+            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform", "arch", "gate"};
+            bool known = false;
+            for (const char* e : extras) known |= sec.extra == e;
+            if (!known) throw std::runtime_error("unknown extra \"" + sec.extra + "\"");
+            sections.push_back(sec);
+        }
+        l.stages.push_back(std::move(sd));
+    }
+    return l;
+}
+
+}  // namespace
+
+Design LoadDesign(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file + ": cannot open the file");
+    Design d;
+    std::string where = "the top";
+    try {
+        const json j = json::parse(in, nullptr, true, true);
+        Opt(j, "startHeight", d.startHeight);
+        Opt(j, "takeoff", d.takeoff);
+        Opt(j, "runIn", d.runIn);
+        Opt(j, "beyond", d.beyond);
+        Opt(j, "middle", d.middle);
+        Opt(j, "valleyFloor", d.valleyFloor);
+        Opt(j, "valleySides", d.valleySides);
+        for (const auto& [name, p] : j.at("palettes").items()) {
+            if (name.rfind("//", 0) == 0) continue;
+            where = "palette \"" + name + "\"";
+            d.palettes[name] = ReadPalette(p);
+        }
+        for (const auto& [name, g] : j.at("ground").items()) {
+            if (name.rfind("//", 0) == 0) continue;
+            where = "ground piece \"" + name + "\"";
+            d.ground[name] = ReadGround(g);
+        }
+        for (const auto& [name, r] : j.at("rings").items()) {
+            if (name.rfind("//", 0) == 0) continue;
+            where = "ring pattern \"" + name + "\"";
+            d.rings[name] = ReadRings(r);
+        }
+        size_t n = 0;
+        for (const json& l : j.at("levels")) {
+            where = "level " + std::to_string(++n);
+            d.levels.push_back(ReadLevel(l, d));
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": " + where + ": " + e.what());
+    }
+    return d;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// The table the stages are made from (tools/stages/levels.json): palettes,
+// ground pieces, ring patterns, and for each level its palette, its knobs
+// and the sections of each of its stages (which may turn a knob of their own).
+struct Palette {
+    std::string sky[3];  // bottom, middle, top of the screen
+    std::string ground, groundHigh, steep;
+    int trees = 0, rocks = 0;  // scenery along the valley sides, per 100 units
+};
+
+// A stretch of ground as long as its section: how it falls, what it does on the way.
+struct GroundPiece {
+    std::string kind;      // slope, hill, valley, cliff, step, canyon
+    float drop = 0.0f;     // how much lower it ends than it starts
+    float rise = 0.0f;     // hill top or step height
+    float depth = 0.0f;    // valley dip
+    float at = 0.5f;       // where along the section a cliff or step stands (0..1)
+    float edge = 5.0f;     // how long a cliff or step is
+    float floor = 0.0f;    // canyon: half-width of its floor
+    float walls = 0.0f;    // canyon: height of its sides
+};
+
+// Rings by their height over the ground, one every `spacing` units.
+struct RingPattern {
+    std::vector<float> heights;
+    float spacing = 16.0f;
+};
+
+struct Section {
+    std::string ground;  // a GroundPiece
+    std::string rings;   // a RingPattern
+    std::string extra;   // "", trail, arc, wall, tower, platform, arch, gate
+};
+
+// What makes a stage harder or easier: its level's, unless the stage says.
+struct Knobs {
+    float ringScale = 2.4f;  // the ring prefab's own scale is 2.4
+    float amplitude = 1.0f;  // ring heights spread around `middle` by this factor
+    float spacing = 1.0f;    // ring spacing factor
+    float steepness = 1.0f;  // ground drops, rises and dips by this factor
+    float archGap = 7.0f;    // an arch's opening over the flight
+    float slabGap = 2.6f;    // a moving slab's top under the flight, at its highest
+};
+
+struct StageDesign {
+    std::vector<Section> sections;
+    Knobs knobs;
+};
+
+struct LevelDesign {
+    std::string palette;
+    unsigned seed = 1;
+    std::vector<StageDesign> stages;
+};
+
+struct Design {
+    float startHeight = 16.0f;  // the start over the ground below it: under the climb ceiling
+    float takeoff = 30.0f;      // ground after the start before the first section
+    float runIn = 30.0f;        // ground after the last section before the finish
+    float beyond = 260.0f;      // ground past the finish
+    float middle = 10.0f;       // the height the amplitude spreads rings around
+    float valleyFloor = 16.0f;  // the open valley: floor half-width and side height
+    float valleySides = 28.0f;
+    std::map<std::string, Palette> palettes;
+    std::map<std::string, GroundPiece> ground;
+    std::map<std::string, RingPattern> rings;
+    std::vector<LevelDesign> levels;
+};
+
+// Reads the table; a mistake throws std::runtime_error naming the file and the entry.
+Design LoadDesign(const std::string& file);
