@@ -1,6 +1,8 @@
 #include "data/Stats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "data/DateText.h"
@@ -29,6 +31,11 @@ void Write(std::string_view key, int value) {
 // Stores only a higher value; an equal or lower one leaves the file alone.
 void Raise(std::string_view key, int value) {
     if (value > Store().GetInt(key, 0)) Write(key, value);
+}
+
+// Sums of stored counters stop at the ends of an int; they never wrap.
+int AddClamped(int a, long long b) {
+    return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool IsNull(const std::any& v) { return !v.has_value() || v.type() == typeid(std::nullptr_t); }
@@ -120,7 +127,7 @@ void Stats::RewardedCount(int v) { Write("rewarded_counter", v); }
 bool Stats::SpendCoins(int need) {
     const int have = coins();
     if (have < need) return false;
-    coins(have - need);
+    coins(AddClamped(have, -static_cast<long long>(need)));
     return true;
 }
 
@@ -147,7 +154,7 @@ std::string Stats::GetParamStr(const std::string& name, const std::string& defVa
 }
 
 int Stats::ParamIncInt(const std::string& name, int addValue) {
-    const int v = Store().GetInt(name, 0) + addValue;
+    const int v = AddClamped(Store().GetInt(name, 0), addValue);
     Write(name, v);
     return v;
 }

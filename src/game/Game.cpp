@@ -149,7 +149,7 @@ void Game::RegisterType() {
     TypeRegistry::Instance()
         .Register<Game>("Game")
         .Field("m_ui", &Game::m_ui)
-        .Field("m_levelManager", &Game::m_levelManager)
+        .RequiredField("m_levelManager", &Game::m_levelManager)
         .Field("m_cameraController", &Game::m_cameraController)
         .Field("m_hero", &Game::m_hero)
         .Field("m_PlayerRagdoll", &Game::m_PlayerRagdoll)

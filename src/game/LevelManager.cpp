@@ -15,6 +15,7 @@ struct FieldCodec<SubLevels> {
         for (const auto& [key, value] : j.items())
             if (key != "amount" && key.rfind("//", 0) != 0) FieldReader::Fail("unknown key \"" + key + "\" of SubLevels");
         FieldCodec<int>::Read(v.amount, j["amount"], r);
+        if (v.amount < 1) FieldReader::Fail("a level needs at least one stage, found " + std::to_string(v.amount));
     }
     static void Remap(SubLevels&, const RemapTable&) {}
 };

@@ -2,6 +2,7 @@
 // its pictures checked against the same scene and script replayed here.
 // scripts/test builds the page and names its folder in UPDRAFT_WEB_BUILD.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 #include "support/PictureChecks.h"
 #include "support/TestEngine.h"
@@ -36,10 +38,13 @@ std::string SourceDir() { return fs::path(TestEngine::AssetsDir()).parent_path()
 struct Replay {
     TestEngine t{false};
     InputScript script;
+    UiLayout layout;
     Replay(int width, int height, const std::string& scriptText, int frames) {
         Random::Seed(Seed);
         Screen::SetSize(width, height);
         t.engine().LoadScene(TestEngine::AssetsDir() + "/scenes/main.json");
+        t.engine().AddSystem(&layout);  // the UI where the page draws it
+        UiLayout::Apply(Screen::Size());
         EXPECT_EQ(script.Parse(scriptText, "first_stage.txt"), "");
         t.engine().SetInputPump([this] { script.Apply(t.engine().GetClock().TimePrecise(), t.engine().GetInput()); });
         t.Frames(frames, Dt);
@@ -89,18 +94,27 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
             const glm::vec4 c = label->m_color;
             if (label->m_text.empty() || !rect || std::min({c.x, c.y, c.z}) < 0.95f || c.w < 0.95f) continue;
             const UiRect::Box box = rect->ScreenBox(screen);
-            EXPECT_EQ(CheckLettering(shot, box.min, box.max), "")
-                << label->GetNode()->Path() << ": \"" << label->m_text << "\"";
+            EXPECT_EQ(CheckLettering(shot, box.min, box.max, static_cast<int>(label->m_text.size())), "")
+                << label->GetNode()->Path() << ": \"" << label->m_text << "\" at " << box.min.x << "," << box.min.y << " to " << box.max.x << "," << box.max.y;
         }
     }
 
-    // Landscape: the sky at the end of the first stage and after a real touch.
-    const Replay landscape(1280, 720, firstStage, 20 * 60);
-    for (const char* name : {"stage.png", "touch.png"}) {
-        const Picture wide = LoadPicture(out + "/" + name);
+    // Landscape: at the end of the first stage (the ring counter) and after a
+    // real touch's crash (game over, once it has come up) a window's white
+    // card stands in the middle over the dimmed stage.
+    for (const char* name : {"stage", "touch"}) {
+        const Picture wide = LoadPicture(out + "/" + name + ".png");
         ASSERT_EQ(wide.width, 1280) << name;
         ASSERT_EQ(wide.height, 720) << name;
-        EXPECT_EQ(CheckSky(wide, landscape.Sky()), "") << name;
+        const nlohmann::json windows = nlohmann::json::parse(ReadTextFile(out + "/" + name + ".json")).value("windows", nlohmann::json::array());
+        if (std::string(name) == "stage") {
+            EXPECT_EQ(windows, nlohmann::json::array({"RingCounter"}));
+        }
+        if (windows.empty()) {
+            continue;
+        }
+        EXPECT_GT(wide.Share({560.0f, 480.0f}, {720.0f, 600.0f}, IsWhite), 0.5f) << name << ": no window's card";
+        EXPECT_LT(wide.Share({0.0f, 200.0f}, {250.0f, 600.0f}, IsWhite), 0.05f) << name << ": white beside the card";
     }
-    fs::remove_all(out);
+    if (!::testing::Test::HasFailure()) fs::remove_all(out);  // kept to look at otherwise
 }

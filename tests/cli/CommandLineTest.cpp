@@ -9,6 +9,7 @@
 
 #include "data/DateText.h"
 #include "platform/time/DeviceClock.h"
+#include "platform/prefs/Prefs.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 
@@ -94,10 +95,14 @@ TEST_F(CommandLine, BadArgumentsGiveTheUsageAndStatusTwo) {
         {"--bogus"},
         {"--frames", "10", "--seconds", "2"},
         {"--dt", "0"},
+        {"--dt", "1e-30"},  // a run of any length would never end
+        {"--seconds", "1e30"},
         {"--frames", "many"},
         {"--input"},
         {"--max-fps", "-1"},
         {"--max-fps", "fast"},
+        {"--report", "/no/such/folder/report.json"},
+        {"--report", "/tmp"},
     };
     for (const auto& args : cases) {
         const GameRun r = RunGame(args);
@@ -106,24 +111,123 @@ TEST_F(CommandLine, BadArgumentsGiveTheUsageAndStatusTwo) {
     }
 }
 
-TEST_F(CommandLine, ABadInputScriptNamesItsLine) {
-    const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--input", "-"}, "0.5 press\n1.0 jump\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("<stdin>:2"), std::string::npos) << r.err;
+TEST_F(CommandLine, ABadInputScriptIsStatusTwoWithItsLine) {
+    const struct {
+        const char* name;
+        std::string script;
+        const char* says;
+    } cases[] = {
+        {"an unknown action", "0.5 press\n1.0 jump\n", "<stdin>:2: unknown action \"jump\""},
+        {"a hexadecimal time", "0.5 press\n0x1p1 release\n", "<stdin>:2: expected a game time"},
+        {"a time that is not a number", "nan press\n", "<stdin>:1: expected a game time"},
+        {"a NUL byte", std::string("0.5 press\n1.0\0 release\n2.0 press\n", 28), "<stdin>:2: a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--input", "-"}, c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    const GameRun folder = RunGame({"--headless", "--data-dir", dataDir, "--input", dataDir});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
 }
 
+TEST_F(CommandLine, AReportThatCannotBeWrittenAtTheEndIsStatusFour) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "3", "--report", "/dev/full"});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("cannot write the report to /dev/full"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, ASecondGameOnTheSameDataFolderPlaysWithoutSavingAndSaysSo) {
+    const std::string prefs = dataDir + "/prefs.json";
+    std::ofstream(prefs) << R"({"num_coins": 40, "curr_level": 2})";
+    const std::string before = json::parse(std::ifstream(prefs)).dump();
+    {
+        Prefs first(prefs);  // the first game, still running
+        first.Load();
+        const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "10", "--report", "-"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("another copy of the game is using " + prefs + "; this one plays without saving"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(json::parse(r.out)["level"], 2) << "it still plays the player's progress";
+        EXPECT_EQ(json::parse(std::ifstream(prefs)).dump(), before) << "and leaves the save alone";
+    }
+    const GameRun alone = RunGame({"--headless", "--data-dir", dataDir, "--frames", "10"});
+    EXPECT_EQ(alone.err.find("without saving"), std::string::npos) << alone.err;
+    EXPECT_TRUE(json::parse(std::ifstream(prefs)).contains("first_start_day")) << "the folder's own game saves";
+}
+
+TEST_F(CommandLine, ABadValueInTheSaveLosesOnlyItsOwnKey) {
+    std::ofstream(dataDir + "/prefs.json")
+        << R"({"num_coins": 40, "curr_level": true, "best_scores": 3000000000, "skin": 2, "ratio": 1e999})";
+    const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "10"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* key : {"curr_level", "best_scores", "ratio"})
+        EXPECT_NE(r.err.find(std::string("key \"") + key + "\""), std::string::npos) << key << ": " << r.err;
+    EXPECT_EQ(r.err.find("moved it aside"), std::string::npos) << r.err;
+    const json after = json::parse(std::ifstream(dataDir + "/prefs.json"));
+    EXPECT_EQ(after["num_coins"], 40);
+    EXPECT_EQ(after["skin"], 2);
+    EXPECT_FALSE(after.contains("best_scores")) << "never written back wrapped";
+}
+
+struct BrokenSettings {
+    const char* name;
+    const char* key;
+    const char* value;
+    const char* what;
+};
+void PrintTo(const BrokenSettings& c, std::ostream* out) { *out << "\"" << c.key << "\": " << c.value; }
+
+class BrokenProjectSettings : public CommandLine, public ::testing::WithParamInterface<BrokenSettings> {};
+
+// Every other setting as shipped, one replaced.
+TEST_P(BrokenProjectSettings, StopTheStartWithStatusThreeNamingTheField) {
+    const BrokenSettings& c = GetParam();
+    json settings = json::parse(std::ifstream(TestEngine::AssetsDir() + "/settings/project.json"));
+    settings[c.key] = json::parse(c.value);
+    const std::string assets = dataDir + "/assets";
+    fs::create_directories(assets + "/settings");
+    const std::string file = assets + "/settings/project.json";
+    std::ofstream(file) << settings.dump(1);
+    const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "5", "--assets", assets});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(file + ": field \"" + c.key + "\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.what), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenProjectSettings,
+    ::testing::Values(BrokenSettings{"stepZero", "fixedStep", "0", "above 0"},
+                      BrokenSettings{"stepNegative", "fixedStep", "-0.02", "above 0"},
+                      BrokenSettings{"stepText", "fixedStep", "\"0.02\"", "expected a number of seconds, found string"},
+                      BrokenSettings{"stepsZero", "maxStepsPerFrame", "0", "from 1 to 1000"},
+                      BrokenSettings{"stepsFraction", "maxStepsPerFrame", "2.5", "expected an integer"},
+                      BrokenSettings{"gravityText", "gravity", "[\"0\", -9.81, 0]", "expected [x, y, z]"},
+                      BrokenSettings{"gravityHuge", "gravity", "[0, -1e300, 0]", "out of range"},
+                      BrokenSettings{"layerNumber", "layers", "[\"Default\", 3]", "[1]: expected a layer name"},
+                      BrokenSettings{"collisionSingle", "collisionOff", "[[\"Default\"]]", "[0]: expected [layer, layer]"},
+                      BrokenSettings{"collisionUnknownLayer", "collisionOff", "[[\"Default\", \"Lava\"]]",
+                                     "not in \"layers\""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct BrokenScene {
-    const char* file;
+    const char* file;   // under tests/data_files
     const char* node;   // expected in the message, or "" when the file as a whole is broken
     const char* field;
     const char* what;
 };
+void PrintTo(const BrokenScene& c, std::ostream* out) { *out << c.file << ": " << c.what; }
 
 class BrokenScenes : public CommandLine, public ::testing::WithParamInterface<BrokenScene> {};
 
 TEST_P(BrokenScenes, StopTheLoadWithOneMessageAndStatusThree) {
     const BrokenScene& c = GetParam();
-    const std::string file = std::string(UPDRAFT_TEST_DATA) + "/broken/" + c.file;
+    const std::string file = std::string(UPDRAFT_TEST_DATA) + "/" + c.file;
     const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "5", "--scene", file});
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
@@ -135,24 +239,47 @@ TEST_P(BrokenScenes, StopTheLoadWithOneMessageAndStatusThree) {
     }
     EXPECT_NE(r.err.find(c.what), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+    EXPECT_LT(r.err.size(), 400u) << "no value is printed whole: " << r.err;
 }
+
+// The fuzz corpus keeps each fault found in the loader as a case of its own.
+#define CORPUS "../fuzz/corpus/scene/"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenScenes,
-    ::testing::Values(BrokenScene{"not_json.json", "", "", "not valid JSON"},
-                      BrokenScene{"unknown_component.json", "Levels/Stage1", "components[0].type", "unknown component \"Levle\""},
-                      BrokenScene{"unknown_field.json", "Stage", "Level.m_finishPont", "unknown field"},
-                      BrokenScene{"wrong_type.json", "Levels", "LevelManager.m_subLevels", "expected an integer"},
-                      BrokenScene{"dangling_reference.json", "Stage/Gate", "Level.m_finishPoint",
+    ::testing::Values(BrokenScene{"broken/not_json.json", "", "", "not valid JSON"},
+                      BrokenScene{"broken/unknown_component.json", "Levels/Stage1", "components[0].type", "unknown component \"Levle\""},
+                      BrokenScene{"broken/unknown_field.json", "Stage", "Level.m_finishPont", "unknown field"},
+                      BrokenScene{"broken/wrong_type.json", "Levels", "LevelManager.m_subLevels", "expected an integer"},
+                      BrokenScene{"broken/dangling_reference.json", "Stage/Gate", "Level.m_finishPoint",
                                   "reference \"Stage/Finish\" does not resolve"},
-                      BrokenScene{"missing_prefab.json", "Stage/Finish", "prefab", "cannot open"},
-                      BrokenScene{"unknown_layer.json", "Ground", "layer", "unknown layer"},
-                      BrokenScene{"wrong_component_reference.json", "Game", "Game.m_levelManager",
+                      BrokenScene{"broken/missing_prefab.json", "Stage/Finish", "prefab", "cannot open"},
+                      BrokenScene{"broken/unknown_layer.json", "Ground", "layer", "unknown layer"},
+                      BrokenScene{"broken/wrong_component_reference.json", "Game", "Game.m_levelManager",
                                   "has no component of the referenced type"},
-                      BrokenScene{"skin_model_without_skin.json", "Skins", "SkinBase.m_skinItems",
-                                  "_model: \"Hero\" has no Skin"}),
+                      BrokenScene{"broken/skin_model_without_skin.json", "Skins", "SkinBase.m_skinItems",
+                                  "_model: \"Hero\" has no Skin"},
+                      BrokenScene{CORPUS "number_past_double.json", "Levels/Start", "position[1]", "number 1e999 is out of range"},
+                      BrokenScene{CORPUS "field_number_past_double.json", "Camera", "components[0].m_fieldOfView",
+                                  "number 1e999 is out of range"},
+                      BrokenScene{CORPUS "field_number_past_float.json", "Camera", "Camera.m_farClip", "is out of range"},
+                      BrokenScene{CORPUS "int_past_32_bits.json", "Levels", "LevelManager.m_subLevels",
+                                  "3000000000 is out of range for an integer"},
+                      BrokenScene{CORPUS "layer_past_32_bits.json", "Ground", "layer", "unknown layer"},
+                      BrokenScene{CORPUS "children_nested_deep.json", "", "children[0]", "nested deeper than 64 levels"},
+                      BrokenScene{CORPUS "deep_value_of_wrong_type.json", "Camera", "Camera.m_depth", "expected an integer, found array [[[["},
+                      BrokenScene{CORPUS "required_reference_null.json", "Game", "Game.m_levelManager", "a required reference is not set"},
+                      BrokenScene{CORPUS "required_reference_unset.json", "Game", "Game.m_levelManager", "a required reference is not set"},
+                      BrokenScene{CORPUS "no_nodes.json", "", "nodes", "a scene needs at least one node"},
+                      BrokenScene{CORPUS "zero_scale.json", "Ground", "scale", "is not a usable scale"},
+                      BrokenScene{CORPUS "negative_scale.json", "Ground", "scale", "is not a usable scale"},
+                      BrokenScene{CORPUS "start_far_away.json", "Levels/Start", "position", "is out of range"},
+                      BrokenScene{CORPUS "start_out_of_world.json", "Levels/Start", "position", "at most 100000"},
+                      BrokenScene{CORPUS "zero_quaternion.json", "Tilted", "rotation", "a rotation quaternion needs a length above 0"},
+                      BrokenScene{CORPUS "zero_stages.json", "Levels", "LevelManager.m_subLevels", "at least one stage"}),
     [](const auto& param) {
         std::string n = param.param.file;
+        n = n.substr(n.rfind('/') + 1);
         return n.substr(0, n.find('.'));
     });
 

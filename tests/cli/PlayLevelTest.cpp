@@ -98,6 +98,7 @@ TEST_F(PlayShipped, AWholeLevelThroughClicksFromTheMenuToTheNextLevel) {
     ExpectAt(Now(), {{"GameWin", "SkinUnlockPanel"}, 1, 2}, "the win window with the next skin");
     const int crystals = Stats::Instance().gems();
     const int before = Stats::Instance().allGems();
+    const int prize = Game::Instance()->m_gemMultiplyPrize;  // the box's, gone with the next run
     // The crystals go into the skin; then out by tap to continue or no thanks, whichever shows.
     const std::string panel = "UI/GameWin/Panel/Card/SkinUnlockPanel/";
     bot->Click(panel + "GetSkin");
@@ -105,7 +106,7 @@ TEST_F(PlayShipped, AWholeLevelThroughClicksFromTheMenuToTheNextLevel) {
     EXPECT_GT(Stats::Instance().GetParamInt("skin_item_coins", 0) + Stats::Instance().GetParamInt("skin_item_unlocked", 0), 0);
     const bool tap = t.scene().FindByPath(panel + "TapToNext")->ActiveInHierarchy();
     bot->Click(panel + (tap ? "TapToNext" : "NoThanks"));
-    EXPECT_EQ(Stats::Instance().allGems(), before + crystals * Game::Instance()->m_gemMultiplyPrize);
+    EXPECT_EQ(Stats::Instance().allGems(), before + crystals * prize);
     bot->Wait(0.5);
     const Where end = Now();
     ExpectAt(end, {{"MainMenu"}, 2, 0}, "the next level");

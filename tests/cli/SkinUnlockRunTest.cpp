@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,14 +56,14 @@ bool FlyToWin(TestEngine& t, FlightBot& bot, int level) {
     return Shown(t, "UI/GameWin");
 }
 
-// The recorded landing on level 1's last stage (a careful player: most of
-// its crystals, the x5 box), then in the win window: get, and out through no
-// thanks or tap to continue, whichever shows.
+// Level 1's last stage as the steady bot flew it (most of its crystals, the
+// x5 box), then in the win window: get, and out through no thanks or tap to
+// continue, whichever shows.
 std::string WinScript(const std::string& dir) {
     const std::string path = dir + "/win.txt";
     std::ofstream out(path);
-    out << std::ifstream(std::string(UPDRAFT_TEST_DATA) + "/finish/land_stage3.txt").rdbuf() << "31 click " << Panel
-        << "/GetSkin\n34.5 click " << Panel << "/NoThanks\n34.6 click " << Panel << "/TapToNext\n";
+    out << std::ifstream(std::string(UPDRAFT_TEST_DATA) + "/finish/win_level1.txt").rdbuf() << "27 click " << Panel
+        << "/GetSkin\n30.5 click " << Panel << "/NoThanks\n30.6 click " << Panel << "/TapToNext\n";
     return path;
 }
 
@@ -73,12 +76,13 @@ json Launch(const std::string& dataDir, const std::vector<std::string>& more) {
 }
 
 TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWearsIt) {
-    TestEngine t;  // its data folder is the game's
-    const std::string script = WinScript(t.dataDir());
+    // The launches' own data folder: a game in this process would hold it.
+    const std::string dir = TestEngine::MakeTempDir("updraft-skin-run");
+    const std::string script = WinScript(dir);
     int wins = 0;
     double progress = 0.0;
     while (wins < 3) {
-        const json r = Launch(t.dataDir(), {"--level", "1", "--stage", "2", "--input", script, "--seconds", "36"});
+        const json r = Launch(dir, {"--level", "1", "--stage", "2", "--input", script, "--seconds", "32"});
         ASSERT_TRUE(r.contains("skin"));
         ASSERT_EQ(r["windows"], json::array({"MainMenu"})) << "the win window was left for the next run";
         ++wins;
@@ -87,12 +91,15 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
         EXPECT_GT(r["skin_progress"].get<double>(), progress) << "a won level pays into the next skin";
         progress = r["skin_progress"].get<double>();
     }
-    EXPECT_EQ(wins, 2) << "120 crystals a win, 150 to pay";
+    // 44 crystals on the x5 box against Frost's 150: one win buys it.
+    EXPECT_EQ(wins, 1);
 
-    const json next = Launch(t.dataDir(), {"--frames", "3"});
+    const json next = Launch(dir, {"--frames", "3"});
     EXPECT_EQ(next["skin"], 1);
     EXPECT_EQ(next["skin_progress"], 0.0);
     // And the hero wears it.
+    TestEngine t;
+    fs::copy_file(dir + "/prefs.json", t.dataDir() + "/prefs.json", fs::copy_options::overwrite_existing);
     t.Restart();
     t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
     t.Frames(2);
@@ -102,6 +109,7 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
         ASSERT_FALSE(skin->Pieces().empty());
         EXPECT_EQ(skin->Pieces().front()->ActiveSelf(), i == 1) << "skin " << i << " on the hero";
     }
+    fs::remove_all(dir);
 }
 
 TEST(SkinUnlockRun, WithEverySkinUnlockedTheWinWindowOffersItsOwnCrystals) {
@@ -136,7 +144,9 @@ TEST(SkinUnlockRun, BackAndEnterOnTheSkinOffer) {
     EXPECT_TRUE(Shown(t, Panel + "/GetSkin")) << "Back before a way out shows changes nothing";
     ui.Confirm();
     bot.Wait(2.5);
-    EXPECT_GT(Stats::Instance().GetParamInt(SkinBase::kCoinsKey, 0), 0) << "Enter got";
+    // Paid in, or (enough for the whole price) unlocked.
+    EXPECT_GT(Stats::Instance().GetParamInt(SkinBase::kCoinsKey, 0) + Stats::Instance().GetParamInt(SkinBase::kUnlockedKey, 0), 0)
+        << "Enter got";
     ASSERT_TRUE(Shown(t, Panel + "/NoThanks") || Shown(t, Panel + "/TapToNext"));
     const int before = Stats::Instance().allGems();
     EXPECT_TRUE(ui.Back());

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include "game/LevelManager.h"
 #include "platform/render/Screen.h"
@@ -14,6 +13,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiRect.h"
 #include "support/FlightBot.h"
+#include "support/PictureChecks.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
@@ -23,26 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    glm::ivec3 At(int x, int y) const {
-        const size_t i = static_cast<size_t>((y * width + x) * 3);
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // The share of pixels in the box that pass `test`.
-    float Share(const UiRect::Box& box, const std::function<bool(glm::ivec3)>& test) const {
-        int hit = 0, n = 0;
-        for (int y = std::max(0, static_cast<int>(box.min.y)); y < std::min(height, static_cast<int>(box.max.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(box.min.x)); x < std::min(width, static_cast<int>(box.max.x)); ++x) {
-                ++n;
-                hit += test(At(x, y)) ? 1 : 0;
-            }
-        return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
-    }
-};
-
-bool White(glm::ivec3 c) { return c.x > 235 && c.y > 235 && c.z > 235; }
 
 struct Case {
     const char* name;
@@ -101,22 +81,20 @@ TEST_P(WindowedWindows, TheWindowDrawsItsCard) {
             "/data' --screenshot '" + shot + "'",
         dir + "/stderr.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadTextFile(dir + "/stderr.txt");
-    Picture p;
-    int comp = 0;
-    unsigned char* px = stbi_load(shot.c_str(), &p.width, &p.height, &comp, 3);
-    ASSERT_NE(px, nullptr) << "no screenshot " << shot;
-    p.rgb.assign(px, px + static_cast<size_t>(p.width * p.height * 3));
-    stbi_image_free(px);
+    const Picture p = LoadPicture(shot);
+    ASSERT_FALSE(p.rgb.empty()) << "no screenshot " << shot;
     ASSERT_EQ(p.width, c.width);
 
     // The card is white with dark lettering and coloured buttons on it: much
     // of its box white, not all of it.
-    const float white = p.Share(card, White);
+    const float white = p.Share(card.min, card.max, IsWhite);
     EXPECT_GT(white, 0.35f) << "no card where the " << c.window << " window's card lies";
     EXPECT_LT(white, 0.97f) << "the " << c.window << " card shows nothing on it";
     // Beside a window's card the stage shows (dimmed), not white.
     const UiRect::Box left{{0.0f, card.min.y}, {card.min.x * 0.8f, card.max.y}};
-    if (left.max.x > 8.0f) EXPECT_LT(p.Share(left, White), 0.05f) << "white beside the card";
+    if (left.max.x > 8.0f) {
+        EXPECT_LT(p.Share(left.min, left.max, IsWhite), 0.05f) << "white beside the card";
+    }
 }
 
 const Case Cases[] = {

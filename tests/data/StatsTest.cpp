@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -119,7 +120,8 @@ TEST_F(StatsTest, SpendCoinsOnlySpendsWhatThereIs) {
         int coins, need;
         bool spent;
         int left;
-    } cases[] = {{100, 101, false, 100}, {100, 100, true, 0}, {100, 30, true, 70}, {0, 0, true, 0}};
+    } cases[] = {{100, 101, false, 100}, {100, 100, true, 0}, {100, 30, true, 70}, {0, 0, true, 0},
+                 {std::numeric_limits<int>::max() - 5, -100, true, std::numeric_limits<int>::max()}};  // never wraps
     Stats& s = Stats::Instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, need " << c.need);
@@ -136,6 +138,9 @@ TEST_F(StatsTest, GenericParameters) {
     EXPECT_EQ(s.ParamIncInt("ad_impr_rewarded", 3), 3);
     EXPECT_EQ(OnDisk().GetInt("ad_impr_rewarded", -1), 3);
     EXPECT_EQ(s.ParamIncInt("ad_impr_rewarded", 1), 4);
+    s.SetParam("ad_impr_rewarded", std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(s.ParamIncInt("ad_impr_rewarded", 5), std::numeric_limits<int>::max()) << "a counter stops, it never wraps";
+    EXPECT_EQ(OnDisk().GetInt("ad_impr_rewarded", -1), std::numeric_limits<int>::max());
 
     // A key read with another type than it holds gives the default.
     s.SetParam("text", "lots");

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -48,9 +50,19 @@ protected:
     const std::string path = dir + "/prefs.json";
 };
 
+// How long one save of the writer's store takes on this disk now, in microseconds.
+int SaveMicros(const std::string& path) {
+    Prefs p(path);
+    for (int k = 0; k < kKeys; ++k) p.SetString(TextKey(k), Text(k));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) p.Save();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 10);
+}
+
 TEST_F(PrefsCrashSafety, AKillAtAnyMomentLeavesOneWholeGeneration) {
     std::mt19937 rng(20240510);
-    std::uniform_int_distribution<int> pauseMicros(0, 3000);
+    // Kills land within a few saves of the start, however slow the disk is today.
+    std::uniform_int_distribution<int> pauseMicros(0, std::max(3000, 3 * SaveMicros(dir + "/timing.json")));
     int last = 0;
     int advanced = 0;
     constexpr int kRuns = 300;

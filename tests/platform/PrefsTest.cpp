@@ -3,10 +3,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/prefs/Prefs.h"
 #include "support/TestEngine.h"
@@ -49,11 +52,11 @@ protected:
     const std::string path = dir + "/prefs.json";
 };
 
-TEST_F(PrefsTest, ABrokenFileIsMovedAsideUnderADatedNameAndTheStoreStartsOnDefaults) {
+TEST_F(PrefsTest, AFileThatIsNotAJsonObjectIsMovedAsideUnderADatedNameAndTheStoreStartsOnDefaults) {
     const struct {
         const char* name;
         const char* text;
-    } cases[] = {{"cut short", "{\"num_coins\": 12"}, {"not an object", "[1, 2]"}, {"a list value", "{\"skin\": [1]}"}};
+    } cases[] = {{"cut short", "{\"num_coins\": 12"}, {"not an object", "[1, 2]"}, {"empty", ""}, {"a bad number", "{\"a\": 1e}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary) << c.text;
@@ -78,19 +81,172 @@ TEST_F(PrefsTest, ABrokenFileIsMovedAsideUnderADatedNameAndTheStoreStartsOnDefau
     }
 }
 
-TEST_F(PrefsTest, AFloatThatIsNotANumberLosesOnlyItsOwnKey) {
+TEST_F(PrefsTest, AKeyThatCannotBeReadIsDroppedAloneWithOneLineNamingIt) {
+    const struct {
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {"a list", "[1]"},
+        {"an object", "{\"a\": 1}"},
+        {"a boolean", "true"},
+        {"null", "null"},
+        {"an int past 32 bits", "3000000000"},
+        {"an int below 32 bits", "-3000000000"},
+        {"a float past a float", "1e39"},
+        {"a number past a double", "1e999"},
+        {"a negative number past a double", "-1e999"},
+        {"a list nested 100000 deep", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary)
+            << "{\"num_coins\": 12, \"bad\": " << c.value << ", \"first_start_day\": \"2024-05-10\", \"ratio\": 0.5}";
+        {
+            Prefs p(path);
+            testing::internal::CaptureStderr();
+            p.Load();
+            const std::string err = testing::internal::GetCapturedStderr();
+
+            EXPECT_EQ(p.MovedAsideTo(), "");
+            EXPECT_EQ(p.GetInt("num_coins"), 12);
+            EXPECT_EQ(p.GetString("first_start_day"), "2024-05-10");
+            EXPECT_EQ(p.GetFloat("ratio"), 0.5f);
+            EXPECT_FALSE(p.HasKey("bad"));
+            EXPECT_EQ(Count(err, "\n"), 1) << err;
+            EXPECT_EQ(Count(err, "key \"bad\""), 1) << err;
+            EXPECT_LT(err.size(), 300u) << "the value is not printed whole";
+            // The next save keeps the rest and drops the key for good.
+            ASSERT_TRUE(p.Save());
+        }
+        Prefs again(path);
+        testing::internal::CaptureStderr();
+        again.Load();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(again.GetInt("num_coins"), 12);
+        EXPECT_EQ(again.GetFloat("ratio"), 0.5f);
+    }
+}
+
+TEST_F(PrefsTest, ValuesAtTheEdgesOfTheirTypesComeBackExactlyAndNoneTurnsToNull) {
     Prefs p(path);
-    p.SetInt("num_coins", 12);
-    p.SetFloat("ratio", std::nanf(""));
-    ASSERT_TRUE(p.Save());
-    Prefs again(path);
+    p.SetInt("max", std::numeric_limits<int>::max());
+    p.SetInt("min", std::numeric_limits<int>::min());
+    p.SetFloat("big", std::numeric_limits<float>::max());
+    p.SetFloat("low", std::numeric_limits<float>::lowest());
+    p.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    p.SetFloat("ratio", 0.25f);
     testing::internal::CaptureStderr();
-    again.Load();
+    p.SetFloat("ratio", std::nanf(""));
+    p.SetFloat("ratio", std::numeric_limits<float>::infinity());
+    p.SetFloat("fresh", -std::numeric_limits<float>::infinity());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(again.MovedAsideTo(), "");
-    EXPECT_EQ(again.GetInt("num_coins"), 12);
-    EXPECT_FALSE(again.HasKey("ratio"));
-    EXPECT_NE(err.find("\"ratio\""), std::string::npos) << err;
+    EXPECT_EQ(Count(err, "key \"ratio\""), 1) << "said once: " << err;
+    EXPECT_EQ(Count(err, "key \"fresh\""), 1) << err;
+    EXPECT_EQ(p.GetFloat("ratio"), 0.25f) << "a refused value leaves the old one";
+    EXPECT_FALSE(p.HasKey("fresh"));
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(ReadFile(path).find("null"), std::string::npos) << ReadFile(path);
+
+    Prefs again(path);
+    again.Load();
+    EXPECT_EQ(again.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(again.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(again.GetFloat("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(again.GetFloat("low"), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(again.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(again.GetFloat("ratio"), 0.25f);
+}
+
+TEST_F(PrefsTest, AStoreThatIsNotAFileIsLeftAloneAndTheGamePlaysWithoutSaving) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make(path);
+        Prefs p(path);
+        testing::internal::CaptureStderr();
+        p.Load();  // a FIFO with no writer would block a plain open here
+        p.SetInt("num_coins", 5);
+        EXPECT_FALSE(p.Save());
+        EXPECT_FALSE(p.Save());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(p.Saves());
+        EXPECT_EQ(Count(err, c.says), 1) << err;
+        EXPECT_EQ(Count(err, "\n"), 1) << err;
+        EXPECT_EQ(p.MovedAsideTo(), "");
+        EXPECT_TRUE(fs::exists(path)) << "left where it is";
+        EXPECT_FALSE(fs::is_regular_file(path));
+    }
+}
+
+TEST_F(PrefsTest, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
+    const std::string elsewhere = dir + "/synced";
+    fs::create_directory(elsewhere);
+    {
+        Prefs first(elsewhere + "/updraft.json");
+        first.SetInt("num_coins", 3);
+        ASSERT_TRUE(first.Save());
+    }
+    fs::create_symlink("synced/updraft.json", path);  // relative to the link's folder
+
+    Prefs p(path);
+    p.Load();
+    EXPECT_EQ(p.GetInt("num_coins"), 3);
+    p.SetInt("num_coins", 4);
+    ASSERT_TRUE(p.Save());
+
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), "synced/updraft.json");
+    Prefs target(elsewhere + "/updraft.json");
+    target.Load();
+    EXPECT_EQ(target.GetInt("num_coins"), 4);
+    EXPECT_FALSE(fs::exists(elsewhere + "/updraft.json.tmp"));
+}
+
+TEST_F(PrefsTest, ASecondStoreOnTheSameFolderReadsButNeverSavesAndSaysSoOnce) {
+    Prefs first(path);
+    first.Load();
+    first.SetInt("num_coins", 1);
+    ASSERT_TRUE(first.Save());
+
+    Prefs second(path);
+    testing::internal::CaptureStderr();
+    second.Load();
+    second.SetInt("num_coins", 2);
+    EXPECT_FALSE(second.Save());
+    EXPECT_FALSE(second.Save());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.GetInt("num_coins"), 2);
+    EXPECT_FALSE(second.Saves());
+    EXPECT_EQ(Count(err, "plays without saving"), 1) << err;
+    EXPECT_EQ(Count(err, "\n"), 1) << err;
+
+    first.SetInt("num_coins", 3);
+    ASSERT_TRUE(first.Save());
+    Prefs reader(path + "-other");  // another folder's store is not held up
+    reader.Load();
+    EXPECT_TRUE(reader.Saves());
+    {
+        Prefs onDisk(path);
+        onDisk.Load();
+        EXPECT_EQ(onDisk.GetInt("num_coins"), 3) << "the first store's save stands";
+    }
+
+    // Once the first game is gone the folder is free again.
+    Prefs moved(std::move(first));
+    { Prefs gone(std::move(moved)); }
+    Prefs third(path);
+    third.Load();
+    EXPECT_TRUE(third.Saves());
+    third.SetInt("num_coins", 9);
+    EXPECT_TRUE(third.Save());
 }
 
 // Fails one step of a save while `failAt` names it.
@@ -128,10 +284,12 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheOldFileWholeAndTheValuesInMemory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(path);
-        Prefs first(path);
-        first.SetInt("num_coins", 1);
-        first.SetString("first_start_day", "2024-05-10");
-        ASSERT_TRUE(first.Save());
+        {
+            Prefs first(path);
+            first.SetInt("num_coins", 1);
+            first.SetString("first_start_day", "2024-05-10");
+            ASSERT_TRUE(first.Save());
+        }
         const std::string before = ReadFile(path);
 
         FailingOps ops;

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GameView.h"
 #include "game/Game.h"
 #include "hero/Hero.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/Layers.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -39,15 +38,6 @@ void FlightBot::Act(const std::string& action) {
 
 void FlightBot::Frame() { m_t.engine().Frame(m_dt, m_dt); }
 
-float FlightBot::HeightOverGround() const {
-    const Hero* hero = Hero::FromGame();
-    if (!hero) return 0.0f;
-    RaycastHit hit;
-    const glm::vec3 p = hero->HeroPosition();
-    if (!Physics::Raycast(p, glm::vec3(0, -1, 0), 400.0f, Layers::GetMask({"Ground"}), hit)) return 400.0f;
-    return hit.distance;
-}
-
 void FlightBot::Hold(bool down) {
     if (down == m_held) return;
     m_held = down;
@@ -73,24 +63,21 @@ void FlightBot::Pump() {
 }
 
 void FlightBot::Steer() {
-    const Game* game = Game::Instance();
-    const std::string outcome = game ? game->Outcome() : "";
-    if (outcome == "waiting") {
-        Hold(true);  // the jump
-        return;
-    }
-    if (outcome != "flying") {
-        Hold(false);  // under the parachute: float down; after the end: let go
-        return;
-    }
-    const float h = HeightOverGround();
-    if (!Hero::FromGame()->m_canUpMove) Hold(false);
-    else if (!m_held && h < m_low) Hold(true);
-    else if (m_held && h > m_high) Hold(false);
+    const Hero* hero = Hero::FromGame();
+    if (!hero) return;
+    HeroView view = GameView::See(*hero, Now());
+    // A tap the game did not take yet (a window still closing) is tried again.
+    if (!view.started && !m_held) m_pilot.Begin(m_course, m_random);
+    if (view.started && m_jumpedAt < 0.0) m_jumpedAt = view.time;
+    view.sinceJump = m_jumpedAt < 0.0 ? 0.0 : view.time - m_jumpedAt;
+    Hold(m_pilot.Hold(view));
 }
 
 void FlightBot::FlyStage(double seconds) {
     const double end = Now() + seconds;
+    if (const Hero* hero = Hero::FromGame()) GameView::ReadCourse(*hero, m_course);
+    m_pilot.Begin(m_course, m_random);
+    m_jumpedAt = Hero::FromGame() && Hero::FromGame()->m_started ? Now() : -1.0;
     m_flying = true;
     Frame();
     while (Now() < end) {
@@ -98,8 +85,9 @@ void FlightBot::FlyStage(double seconds) {
         const std::string outcome = Game::Instance() ? Game::Instance()->Outcome() : "";
         if (outcome != "flying" && outcome != "landing" && outcome != "waiting") break;
     }
-    Frame();  // lets go
     m_flying = false;
+    Hold(false);
+    Frame();
 }
 
 void FlightBot::Wait(double seconds) {

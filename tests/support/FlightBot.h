@@ -1,15 +1,19 @@
 #pragma once
+#include <random>
 #include <string>
+
+#include "Course.h"
+#include "RingChaser.h"
 
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
 
 class TestEngine;
 
-// Plays the shipped game in-process as a careful player: it holds when the
-// hero is low over the ground and lets go once it has climbed (the way the
-// stages are laid out to be flown), lets go under the parachute, and clicks
-// UI buttons by their scene paths. What it does is kept as an input script
+// Plays the shipped game in-process as a careful player: the stage bot's
+// steady pilot flies (toward the rings, clear of the ground and of what
+// stands in the way, down onto the landing box), and it clicks UI buttons by
+// their scene paths. What it does is kept as an input script
 // (`<time> press|release|click <path>`), so the game binary can replay the
 // same run frame for frame with the same seed, frame time and screen size
 // (the HUD's place on the screen is where crystals fly to).
@@ -31,16 +35,12 @@ public:
     const std::string& Script() const { return m_script; }
     double Now() const;
 
-    float m_low = 9.0f;    // press below this height over the ground
-    float m_high = 13.0f;  // let go above it
-
 private:
     void Frame();
     void Pump();
     void Steer();
     void Hold(bool down);
     void Act(const std::string& action);
-    float HeightOverGround() const;
 
     TestEngine& m_t;
     UiInput m_ui;  // clicks reach the controls, and the UI is laid out, as in the game
@@ -48,6 +48,10 @@ private:
     float m_dt;
     bool m_held = false;
     bool m_flying = false;
+    RingChaser m_pilot{RingChaser::Steady()};
+    Course m_course;
+    std::mt19937 m_random{7};
+    double m_jumpedAt = -1.0;  // the run's first press, -1 before it
     std::string m_clickPath;  // clicked in the next frame
     int m_taps = 0;
     std::string m_script;

@@ -58,7 +58,7 @@ float WarmShare(const Picture& shot, glm::vec2 at) {
     return n ? static_cast<float>(warm) / static_cast<float>(n) : 0.0f;
 }
 
-std::string CheckLettering(const Picture& shot, glm::vec2 boxMin, glm::vec2 boxMax) {
+std::string CheckLettering(const Picture& shot, glm::vec2 boxMin, glm::vec2 boxMax, int glyphs) {
     int white = 0, total = 0, edges = 0;
     const int midY = static_cast<int>((boxMin.y + boxMax.y) * 0.5f);
     bool was = false;
@@ -76,6 +76,19 @@ std::string CheckLettering(const Picture& shot, glm::vec2 boxMin, glm::vec2 boxM
     const float share = total ? static_cast<float>(white) / static_cast<float>(total) : 0.0f;
     if (share <= 0.04f) return "no text in the box";
     if (share >= 0.5f) return "the box is filled, not lettered";
-    if (edges < 12) return "too few glyph strokes across the box";
+    // Each glyph crosses the middle row at least once: two edges.
+    if (edges < 2 * std::min(glyphs, 6)) return "too few glyph strokes across the box";
     return {};
 }
+
+float Picture::Share(glm::vec2 boxMin, glm::vec2 boxMax, const std::function<bool(glm::ivec3)>& test) const {
+    int hit = 0, n = 0;
+    for (int y = std::max(0, static_cast<int>(boxMin.y)); y < std::min(height, static_cast<int>(boxMax.y)); ++y)
+        for (int x = std::max(0, static_cast<int>(boxMin.x)); x < std::min(width, static_cast<int>(boxMax.x)); ++x) {
+            ++n;
+            hit += test(At(x, y)) ? 1 : 0;
+        }
+    return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
+}
+
+bool IsWhite(glm::ivec3 c) { return c.x > 235 && c.y > 235 && c.z > 235; }

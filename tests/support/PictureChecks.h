@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,12 @@ struct Picture {
         const size_t i = static_cast<size_t>((y * width + x) * 3);
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
+    // The share of pixels in the box from `boxMin` to `boxMax` that pass `test`.
+    float Share(glm::vec2 boxMin, glm::vec2 boxMax, const std::function<bool(glm::ivec3)>& test) const;
 };
+
+// A window's white card.
+bool IsWhite(glm::ivec3 c);
 
 // The picture in a PNG file; empty when it does not load.
 Picture LoadPicture(const std::string& file);
@@ -31,5 +37,6 @@ std::string CheckSky(const Picture& shot, const Gradient& sky);
 float WarmShare(const Picture& shot, glm::vec2 at);
 
 // Text in a screen box: glyph strokes, not a filled box: some white, mostly
-// not, and many edges along its middle row. Empty when so, else what is wrong.
-std::string CheckLettering(const Picture& shot, glm::vec2 boxMin, glm::vec2 boxMax);
+// not, and edges along its middle row for each of its (up to six counted)
+// glyphs. Empty when so, else what is wrong.
+std::string CheckLettering(const Picture& shot, glm::vec2 boxMin, glm::vec2 boxMax, int glyphs = 6);

@@ -4,19 +4,15 @@
 #include <random>
 
 #include "GameSetup.h"
+#include "GameView.h"
 #include "Pilot.h"
 #include "data/Stats.h"
 #include "game/Game.h"
-#include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "hero/Hero.h"
-#include "hero/HeroMoveForward.h"
-#include "level/SceneObject.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -41,21 +37,6 @@ void RegisterOnce() {
         return true;
     }();
     (void)done;
-}
-
-HeroView See(const Hero& hero, double time) {
-    HeroView v;
-    v.time = time;
-    v.pos = hero.HeroPosition();
-    v.vel = hero.BodyVelocity();
-    v.started = hero.m_started;
-    v.ended = hero.m_isGameOver;
-    v.flying = hero.m_started && !hero.m_isGameOver && !hero.m_isFinished && hero.m_startAnimTimer >= hero.m_startAnimTime;
-    v.diving = hero.m_dive;
-    v.parachute = hero.m_isFinished && !hero.m_isGameOver && hero.m_parachute && hero.m_parachute->ActiveSelf();
-    RaycastHit hit;
-    if (Physics::Raycast(v.pos, {0.0f, -1.0f, 0.0f}, 400.0f, Layers::DefaultRaycastLayers(), hit)) v.heightOverGround = hit.distance;
-    return v;
 }
 
 }  // namespace
@@ -129,20 +110,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
     game.Restart();
     Hero& hero = *Hero::FromGame();
 
-    Node* finish = lm->GetFinishPoint();
-    Node* box = nullptr;
-    if (finish)
-        if (auto* o = finish->GetComponent<SceneObject>()) box = o->m_lastBoxPlatform.Get();
-    Course::Hero limits;
-    limits.ceiling = hero.m_maxHieghtToGround;
-    limits.stallSpeed = hero.m_minVelocityToDive;
-    limits.gravity = -Physics::Gravity().y;
-    limits.climbSpeed = hero.moveUp.y;
-    limits.turnRate = hero.m_speedUp;
-    const float push = hero.m_HeroMoveForward ? hero.m_HeroMoveForward->m_forceDown : 0.0f;
-    const float mass = hero.m_rb ? hero.m_rb->Mass() : 1.0f;
-    limits.glideFall = -Physics::Gravity().y + push / mass;
-    m_course.Read(lm->m_levels[lm->m_levelIndex]->GetNode(), finish, box, limits);
+    GameView::ReadCourse(hero, m_course);
 
     std::mt19937 random(seed);
     pilot.Begin(m_course, random);
@@ -156,7 +124,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
     bool platformSeen = false;
     for (;;) {
         const double now = m_engine->GetClock().TimePrecise();
-        HeroView view = See(hero, now);
+        HeroView view = GameView::See(hero, now);
         if (view.started && started < 0.0) started = now;
         view.sinceJump = started < 0.0 ? 0.0 : now - started;
         if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_engine->GetInput().IsHeld()});

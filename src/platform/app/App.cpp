@@ -16,6 +16,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PageOpener.h"
+#include "platform/app/ProjectSettings.h"
 #include "platform/app/Report.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/Audio.h"
@@ -92,7 +93,7 @@ int Finish(Session& s, int status) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
     if (!s.cl.reportFile.empty() && !s.report.Write(s.cl.reportFile, engine, wall)) {
         std::fprintf(stderr, "updraft: cannot write the report to %s\n", s.cl.reportFile.c_str());
-        return 1;
+        return 4;
     }
     s.ui.Detach(engine.GetInput());
     engine.RemoveSystem(&s.layout);
@@ -119,6 +120,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         return 0;
     }
 
+    if (const std::string why = Report::CheckTarget(cl.reportFile); !why.empty()) {
+        std::fprintf(stderr, "updraft: --report: %s\n%s", why.c_str(), CommandLine::Usage());
+        return 2;
+    }
+
     InputScript& script = s.script;
     if (!cl.inputFile.empty()) {
         std::string text;
@@ -126,7 +132,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         } else {
             try {
-                text = ReadTextFile(cl.inputFile);
+                text = ReadTextFile(cl.inputFile, true);  // a pipe serves, a folder does not
             } catch (const DataError& e) {
                 std::fprintf(stderr, "updraft: %s\n", e.what());
                 return 2;
@@ -144,9 +150,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     const std::string settingsFile = config.assetsDir + "/settings/project.json";
     try {
         config.settings = ParseJsonFile(settingsFile);
+        ProjectSettings::Check(config.settings, settingsFile);
         Layers::Configure(config.settings);
     } catch (const DataError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        const std::string what = e.what();
+        std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());
         return 3;
     } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), e.what());

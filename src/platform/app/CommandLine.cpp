@@ -11,8 +11,8 @@ const char* CommandLine::Usage() {
            "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--max-fps N] [--dev]\n"
            "               [--version] [--help]\n"
            "  --headless        no window, no OpenGL, no sound device; frames of --dt as fast as possible\n"
-           "  --dt S            frame time in seconds (default 1/60; in a window it replaces the measured time)\n"
-           "  --seconds S       stop after S seconds of game time (headless default: 30)\n"
+           "  --dt S            frame time in seconds, 0.0001 to 1 (default 1/60; in a window it replaces the measured time)\n"
+           "  --seconds S       stop after S seconds of game time, at most 1000000 (headless default: 30)\n"
            "  --frames N        stop after N frames\n"
            "  --input FILE|-    script of player actions: '<time> press', '<time> release', '<time> back',\n"
            "                    '<time> click <widget path>' (a UI button by its scene path)\n"
@@ -26,7 +26,8 @@ const char* CommandLine::Usage() {
            "  --max-fps N       in a window, cap the frame rate at N (0: no cap, no vsync), for measuring;\n"
            "                    the game's own cap is 60\n"
            "  --dev             development build: developer menu, rewarded videos always available,\n"
-           "                    the key A showers crystals at the finish box\n";
+           "                    the key A showers crystals at the finish box\n"
+           "exit status: 0 normal end, 2 bad arguments, 3 a data file that does not load, 4 the report could not be written\n";
 }
 
 static bool ParseFloat(const std::string& s, float& out) {
@@ -68,11 +69,13 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             help = true;
         } else if (a == "--dt") {
             float f;
-            if (!value(v) || !ParseFloat(v, f) || f <= 0.0f || f > 1.0f) return "--dt needs a frame time in seconds, above 0 and at most 1";
+            // Shorter frames than this would take days to end a run.
+            if (!value(v) || !ParseFloat(v, f) || f < 0.0001f || f > 1.0f) return "--dt needs a frame time in seconds, from 0.0001 to 1";
             dt = f;
         } else if (a == "--seconds") {
             float f;
-            if (!value(v) || !ParseFloat(v, f) || f < 0.0f) return "--seconds needs a number of seconds, 0 or more";
+            // Beyond this a frame's time no longer adds up in the clock.
+            if (!value(v) || !ParseFloat(v, f) || f < 0.0f || f > 1e6f) return "--seconds needs a number of seconds, from 0 to 1000000";
             seconds = f;
         } else if (a == "--frames") {
             long n;

@@ -9,6 +9,10 @@
 std::string InputScript::Parse(const std::string& text, const std::string& name) {
     m_actions.clear();
     m_next = 0;
+    // Past a NUL byte the C parsers stop reading: what follows would be ignored unseen.
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        return name + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n')) +
+               ": a NUL byte; a script is plain text";
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -19,9 +23,12 @@ std::string InputScript::Parse(const std::string& text, const std::string& name)
         std::string timeText, verb;
         if (!(words >> timeText)) continue;  // blank line
         auto where = [&] { return name + ":" + std::to_string(lineNo) + ": "; };
+        // Plain decimal only: strtod would also take hexadecimal, "inf" and "nan".
+        const bool decimal = timeText.find_first_not_of("0123456789.eE+-") == std::string::npos;
         char* end = nullptr;
         const double t = std::strtod(timeText.c_str(), &end);
-        if (*end != '\0' || !std::isfinite(t) || t < 0.0) return where() + "expected a game time in seconds, found \"" + timeText + "\"";
+        if (!decimal || *end != '\0' || !std::isfinite(t) || t < 0.0)
+            return where() + "expected a game time in seconds, found \"" + timeText + "\"";
         if (!(words >> verb)) return where() + "expected press, release, back or click after the time";
         Action a;
         a.time = t;

@@ -1,7 +1,13 @@
 #include "platform/app/Report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
@@ -44,5 +50,22 @@ bool Report::Write(const std::string& target, Engine& engine, double wallSeconds
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out << text;
-    return static_cast<bool>(out);
+    out.close();  // a full disk shows only when the buffer goes out
+    return !out.fail();
+}
+
+std::string Report::CheckTarget(const std::string& target) {
+    if (target.empty() || target == "-") return {};
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return target + " is a folder";
+        if (::access(target.c_str(), W_OK) != 0) return target + ": " + std::strerror(errno);
+        return {};
+    }
+    if (errno != ENOENT) return target + ": " + std::strerror(errno);
+    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    const std::string dir = parent.empty() ? std::string(".") : parent.string();
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "there is no folder " + dir;
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + ": " + std::strerror(errno);
+    return {};
 }

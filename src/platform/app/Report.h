@@ -16,6 +16,8 @@ public:
     nlohmann::ordered_json Build(Engine& engine, double wallSeconds) const;
     // "-" writes to standard output. False when the file cannot be written.
     bool Write(const std::string& target, Engine& engine, double wallSeconds) const;
+    // Why a report could not be written to `target`, found before the run; empty when it can (or for "" and "-").
+    static std::string CheckTarget(const std::string& target);
 
 private:
     std::vector<std::pair<std::string, Field>> m_fields;

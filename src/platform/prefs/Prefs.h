@@ -1,23 +1,42 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/prefs/FileOps.h"
 
 // The preferences store: string keys with int, float and string values, kept
-// as one JSON file. Every save is atomic and durable: a crash at any moment
-// leaves the old store or the new one on disk, never a broken one.
+// as one JSON file. Every save is atomic and durable: a crash or a power cut
+// at any moment leaves the old store or the new one on disk, never a broken
+// one.
+//
+// Reading keeps all it can: a key whose value is not an int, a float or a
+// text (or does not fit one) is dropped alone, with one line on stderr naming
+// it; only a file that is not JSON at all is moved aside under a dated name.
+// A store that cannot be read (a folder, a FIFO, no permission) is left
+// untouched: the game plays on defaults and does not save.
+//
+// One game at a time owns a data folder: the store holds a lock on
+// "<path>.lock" from its first Load or Save on. A second game on the same folder reads the
+// store, says that it plays without saving, and never writes it.
 class Prefs {
 public:
     using Value = std::variant<int, float, std::string>;
 
     // An empty path keeps the store in memory only.
     explicit Prefs(std::string path, FileOps& ops = FileOps::System());
+    ~Prefs();
+    Prefs(Prefs&& other) noexcept;
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
-    // Reads the file. A file that cannot be read is moved aside under a dated
-    // name and the store starts empty; that is said once on stderr.
+    // Reads the file (see above); what goes wrong is said once on stderr.
     void Load();
 
     bool HasKey(std::string_view key) const;
@@ -26,6 +45,7 @@ public:
     float GetFloat(std::string_view key, float def = 0.0f) const;
     std::string GetString(std::string_view key, const std::string& def = std::string()) const;
     void SetInt(std::string_view key, int value);
+    // JSON has no infinity or NaN: such a value is refused, said once, and the key keeps what it had.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string value);
     void DeleteKey(std::string_view key);
@@ -33,19 +53,30 @@ public:
 
     // Writes the store. On failure the old file stays whole, the values stay
     // in memory, false is returned and the failure is said once on stderr
-    // (until a save succeeds again).
+    // (until a save succeeds again). A store that does not save (see above)
+    // returns false at once.
     bool Save();
 
     const std::string& Path() const { return m_path; }
     size_t Size() const { return m_values.size(); }
     // The name the last broken file was moved to, if any.
     const std::string& MovedAsideTo() const { return m_movedAside; }
+    // False when this game plays without saving: another one owns the
+    // folder, or the file could not be read.
+    bool Saves() const { return m_saves; }
 
 private:
     bool Fail(const char* step);
+    void TakeLock();
+    void ReadValues(const std::vector<std::pair<std::string, nlohmann::json>>& values);
+    std::string DatedName() const;
     std::string m_path;
     FileOps& m_ops;
     std::map<std::string, Value, std::less<>> m_values;
     bool m_failureReported = false;
+    bool m_saves = true;
+    bool m_lockedOut = false;  // another game holds the folder's lock
+    int m_lockFd = -1;
     std::string m_movedAside;
+    std::set<std::string, std::less<>> m_refusedFloats;  // keys told about once
 };

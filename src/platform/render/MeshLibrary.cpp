@@ -1,5 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -32,14 +33,12 @@ public:
     float Number(const char* key, float fallback) {
         m_used.insert(key);
         if (!m_j.contains(key)) return fallback;
-        detail::Expect(m_j[key].is_number(), "a number", m_j[key]);
-        return m_j[key].get<float>();
+        return detail::ToFloat(m_j[key], "a number");
     }
     int Integer(const char* key, int fallback, int lo, int hi) {
         m_used.insert(key);
         if (!m_j.contains(key)) return fallback;
-        detail::Expect(m_j[key].is_number_integer(), "an integer", m_j[key]);
-        const int v = m_j[key].get<int>();
+        const int v = detail::ToInt(m_j[key], "an integer");
         if (v < lo || v > hi)
             throw DataError(std::string("\"") + key + "\" must be from " + std::to_string(lo) + " to " + std::to_string(hi));
         return v;
@@ -47,7 +46,7 @@ public:
     glm::vec3 Vec3(const char* key, const glm::vec3& fallback) {
         m_used.insert(key);
         if (!m_j.contains(key)) return fallback;
-        if (m_j[key].is_number()) return glm::vec3(m_j[key].get<float>());
+        if (m_j[key].is_number()) return glm::vec3(detail::ToFloat(m_j[key], "a number"));
         glm::vec3 v;
         detail::ReadFloats<3>(&v.x, m_j[key], "[x, y, z] or a number");
         return v;
@@ -85,6 +84,8 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
         FieldCodec<glm::quat>::Read(rot, *jr, none);
     }
     const glm::vec3 scale = r.Vec3("scale", glm::vec3(1.0f));
+    // A negative scale mirrors the part; zero flattens it to nothing.
+    if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) throw DataError("\"scale\" must not be 0");
     const glm::mat4 m = parent * glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(rot) * glm::scale(glm::mat4(1.0f), scale);
 
     if (const json* inc = r.Raw("mesh")) {
@@ -102,6 +103,7 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
     const json* shapeJ = r.Raw("shape");
     if (!shapeJ || !shapeJ->is_string()) throw DataError("a part needs a \"shape\" or a \"mesh\"");
     const std::string shape = shapeJ->get<std::string>();
+    const size_t firstPoint = mesh.positions.size();
     MeshBuilder b(mesh);
     b.SetTransform(m);
     const Color color = r.ColorOf("color", Color(1.0f));
@@ -177,7 +179,7 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
                 detail::Expect(h.is_object() && h.contains("amplitude") && h.contains("wavelength") &&
                                    h["amplitude"].is_number() && h["wavelength"].is_number(),
                                "{\"amplitude\": number, \"wavelength\": number}", h);
-                t.hills.push_back({h["amplitude"].get<float>(), h["wavelength"].get<float>()});
+                t.hills.push_back({detail::ToFloat(h["amplitude"], "a number"), detail::ToFloat(h["wavelength"], "a number")});
             }
         }
         if (const json* flat = r.Raw("flat")) {
@@ -194,6 +196,9 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
                         "\" (box, cylinder, cone, sphere, dome, torus, gem, terrain, extrude)");
     }
     r.CheckAllUsed(shape);
+    for (size_t i = firstPoint; i < mesh.positions.size(); ++i)
+        if (!std::isfinite(mesh.positions[i].x) || !std::isfinite(mesh.positions[i].y) || !std::isfinite(mesh.positions[i].z))
+            throw DataError("its points do not fit in floats (sizes, positions or scales too large)");
 }
 
 void AddParts(MeshData& mesh, const json& description, const glm::mat4& parent, std::vector<std::string>& including) {

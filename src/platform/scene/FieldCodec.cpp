@@ -1,10 +1,30 @@
 #include "platform/scene/FieldCodec.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/math/MathUtil.h"
 
 namespace detail {
+
+float ToFloat(const nlohmann::json& j, const char* expected) {
+    Expect(j.is_number(), expected, j);
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        FieldReader::Fail("number " + j.dump() + " is out of range");
+    return static_cast<float>(d);
+}
+
+int ToInt(const nlohmann::json& j, const char* expected) {
+    Expect(j.is_number_integer(), expected, j);
+    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                             : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   j.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) FieldReader::Fail("number " + j.dump() + " is out of range for an integer");
+    return static_cast<int>(j.get<int64_t>());
+}
 
 static int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -31,8 +51,7 @@ Color ParseColor(const nlohmann::json& j) {
     Expect(j.is_array() && (j.size() == 3 || j.size() == 4), "a colour [r, g, b(, a)] or \"#RRGGBB\"", j);
     Color c(0, 0, 0, 1);
     for (size_t i = 0; i < j.size(); ++i) {
-        Expect(j[i].is_number(), "a colour [r, g, b(, a)]", j);
-        c[static_cast<int>(i)] = j[i].get<float>();
+        c[static_cast<int>(i)] = ToFloat(j[i], "a colour [r, g, b(, a)]");
     }
     return c;
 }
@@ -41,7 +60,7 @@ Color ParseColor(const nlohmann::json& j) {
 
 int ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, FieldReader&) {
     if (j.is_number_integer()) {
-        const int v = j.get<int>();
+        const int v = detail::ToInt(j, "an enumeration value");
         for (const auto& [name, value] : names)
             if (value == v) return v;
         FieldReader::Fail("value " + std::to_string(v) + " is not one of the enumeration's values");
@@ -60,11 +79,15 @@ int ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, i
 void FieldCodec<glm::quat>::Read(glm::quat& v, const nlohmann::json& j, FieldReader&) {
     detail::Expect(j.is_array() && (j.size() == 3 || j.size() == 4), "Euler angles [x, y, z] or a quaternion [x, y, z, w]", j);
     float f[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        detail::Expect(j[i].is_number(), "numbers", j);
-        f[i] = j[i].get<float>();
+    for (size_t i = 0; i < j.size(); ++i) f[i] = detail::ToFloat(j[i], "numbers");
+    if (j.size() == 3) {
+        v = Math::Euler(f[0], f[1], f[2]);
+        return;
     }
-    v = j.size() == 3 ? Math::Euler(f[0], f[1], f[2]) : glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+    const glm::quat q(f[3], f[0], f[1], f[2]);
+    const float length = glm::length(q);
+    if (!(length > 1e-6f) || !std::isfinite(length)) FieldReader::Fail("a rotation quaternion needs a length above 0");
+    v = q / length;
 }
 
 void FieldCodec<Gradient>::Read(Gradient& v, const nlohmann::json& j, FieldReader&) {
@@ -75,7 +98,7 @@ void FieldCodec<Gradient>::Read(Gradient& v, const nlohmann::json& j, FieldReade
         if (j[i].is_object()) {
             detail::Expect(j[i].contains("t") && j[i]["t"].is_number() && j[i].contains("color"),
                            "a key {\"t\": number, \"color\": colour}", j[i]);
-            k.t = j[i]["t"].get<float>();
+            k.t = detail::ToFloat(j[i]["t"], "a number");
             k.color = detail::ParseColor(j[i]["color"]);
         } else {
             k.t = j.size() == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(j.size() - 1);

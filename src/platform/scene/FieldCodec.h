@@ -14,6 +14,7 @@
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -34,15 +35,16 @@ struct FieldCodec;
 namespace detail {
 inline const char* JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 inline void Expect(bool ok, const char* expected, const nlohmann::json& j) {
-    if (!ok) FieldReader::Fail(std::string("expected ") + expected + ", found " + JsonTypeName(j) + " " + j.dump());
+    if (!ok) FieldReader::Fail(std::string("expected ") + expected + ", found " + JsonTypeName(j) + " " + BriefJson(j));
 }
+// A number that fits a float (JSON has no infinity, but 1e300 does not fit).
+float ToFloat(const nlohmann::json& j, const char* expected);
+// An integer that fits an int.
+int ToInt(const nlohmann::json& j, const char* expected);
 template <int N>
 inline void ReadFloats(float* out, const nlohmann::json& j, const char* what) {
     Expect(j.is_array() && j.size() == N, what, j);
-    for (int i = 0; i < N; ++i) {
-        Expect(j[i].is_number(), what, j);
-        out[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = ToFloat(j[i], what);
 }
 Color ParseColor(const nlohmann::json& j);
 }  // namespace detail
@@ -60,16 +62,14 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static void Read(int& v, const nlohmann::json& j, FieldReader&) {
-        detail::Expect(j.is_number_integer(), "an integer", j);
-        v = j.get<int>();
+        v = detail::ToInt(j, "an integer");
     }
     static void Remap(int&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<float> {
     static void Read(float& v, const nlohmann::json& j, FieldReader&) {
-        detail::Expect(j.is_number(), "a number", j);
-        v = j.get<float>();
+        v = detail::ToFloat(j, "a number");
     }
     static void Remap(float&, const RemapTable&) {}
 };

@@ -93,7 +93,7 @@ void Layers::Configure(const nlohmann::json& settings) {
     for (const auto& pair : settings["collisionOff"]) {
         const int a = NameToLayer(pair.at(0).get<std::string>());
         const int b = NameToLayer(pair.at(1).get<std::string>());
-        if (a < 0 || b < 0) throw DataError("collisionOff names a layer that is not in \"layers\": " + pair.dump());
+        if (a < 0 || b < 0) throw DataError("field \"collisionOff\": " + pair.dump() + " names a layer that is not in \"layers\"");
         SetCollides(a, b, false);
     }
 }

@@ -13,8 +13,8 @@ bool MethodCall::Run(const CallArg& argument) const {
 
 static CallArg ReadArg(const nlohmann::json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer()) return detail::ToInt(j, "an integer");
+    if (j.is_number()) return detail::ToFloat(j, "a number");
     if (j.is_string()) return j.get<std::string>();
     if (j.is_null()) return std::monostate{};
     FieldReader::Fail(std::string("an operation's argument must be a bool, number or string, found ") + j.type_name());

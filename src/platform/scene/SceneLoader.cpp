@@ -1,37 +1,43 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "platform/math/MathUtil.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 
 using nlohmann::json;
 
-std::string ReadTextFile(const std::string& path) {
+std::string ReadTextFile(const std::string& path, bool allowStreams) {
+    // A folder opens and reads as empty, and a FIFO blocks until someone writes.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw DataError(path + ": is a folder, not a file");
+        if (!S_ISREG(st.st_mode) && !allowStreams) throw DataError(path + ": is not a regular file");
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot open the file");
+    if (!in) throw DataError(path + ": cannot open the file (" + std::strerror(errno) + ")");
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) throw DataError(path + ": cannot read the file");
     return ss.str();
 }
 
-json ParseJsonFile(const std::string& path) {
-    const std::string text = ReadTextFile(path);
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DataError(path + ": not valid JSON: " + e.what());
-    }
-}
+json ParseJsonFile(const std::string& path) { return ParseJsonText(ReadTextFile(path), path); }
 
 static bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
@@ -43,16 +49,19 @@ public:
     FileBuild(std::string file, TemplateStore& templates) : m_file(std::move(file)), m_templates(templates) {}
 
     void DeferNode(std::string path, std::function<void(Node*)> assign) override {
-        m_deferred.push_back({m_nodePath, m_field, std::move(path), std::move(assign)});
+        m_deferred.push_back({m_nodePath, m_field, std::move(path), std::move(assign), m_component, m_fieldInfo});
     }
 
-    std::unique_ptr<Node> BuildNode(const json& j, const std::string& parentPath);
+    // `depth`: how many nodes are above it in the file, prefab copies included.
+    std::unique_ptr<Node> BuildNode(const json& j, const std::string& parentPath, int depth);
     void ResolveAll(const std::vector<Node*>& tops, bool isPrefab);
+    void CheckRequired(const Node& node, const std::string& path) const;
 
     [[noreturn]] void Error(const std::string& nodePath, const std::string& field, const std::string& what) const {
+        // Names come from the file: a long one is cut, as values are.
         std::string msg = m_file;
-        if (!nodePath.empty()) msg += ": node \"" + nodePath + "\"";
-        if (!field.empty()) msg += (nodePath.empty() ? ": field \"" : ", field \"") + field + "\"";
+        if (!nodePath.empty()) msg += ": node \"" + CutText(nodePath, 200) + "\"";
+        if (!field.empty()) msg += (nodePath.empty() ? ": field \"" : ", field \"") + CutText(field, 120) + "\"";
         throw DataError(msg + ": " + what);
     }
 
@@ -60,9 +69,13 @@ private:
     struct Deferred {
         std::string nodePath, field, path;
         std::function<void(Node*)> assign;
+        // The field being read; reading it again drops what waits for the
+        // old value, whose list elements may be gone.
+        const Component* component;
+        const FieldInfo* fieldInfo;
     };
 
-    void ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance);
+    void ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance, int depth);
     void AddComponents(Node& node, const json& list, const std::string& path);
     void ReadFields(Component& c, const TypeInfo& info, const json& j, const std::string& path, const std::string& label);
     void ApplyOverrides(Node& instance, const json& overrides, const std::string& path);
@@ -73,7 +86,22 @@ private:
     std::vector<Deferred> m_deferred;
     std::string m_nodePath;  // context for deferred references
     std::string m_field;
+    const Component* m_component = nullptr;
+    const FieldInfo* m_fieldInfo = nullptr;
 };
+
+// Every node deeper than this is an error: the loader, copies and the scene
+// walk trees by recursion.
+constexpr int kMaxNodeDepth = 32;
+// Positions and scales beyond these are mistakes, and would overflow the physics.
+constexpr float kMaxPosition = 100000.0f;
+constexpr float kMaxScale = 10000.0f;
+
+int Height(const Node& n) {
+    int h = 0;
+    for (size_t i = 0; i < n.ChildCount(); ++i) h = std::max(h, Height(*n.Child(i)));
+    return h + 1;
+}
 
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -88,6 +116,9 @@ void FileBuild::ReadFields(Component& c, const TypeInfo& info, const json& j, co
         if (!field) Error(path, fieldLabel, "unknown field of " + info.name);
         m_nodePath = path;
         m_field = fieldLabel;
+        m_component = &c;
+        m_fieldInfo = field;
+        std::erase_if(m_deferred, [&](const Deferred& d) { return d.component == &c && d.fieldInfo == field; });
         try {
             field->read(c, value, *this);
         } catch (const DataError& e) {
@@ -145,7 +176,7 @@ void FileBuild::ApplyOverrides(Node& instance, const json& overrides, const std:
     }
 }
 
-void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance) {
+void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance, int depth) {
     static const char* known[] = {"name",   "tag",        "layer",    "active", "position", "rotation",
                                   "scale",  "components", "children", "prefab", "override"};
     for (const auto& [key, value] : j.items()) {
@@ -168,7 +199,7 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
         const json& l = j["layer"];
         int layer = -1;
         if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer()) layer = l.get<int>();
+        else if (l.is_number_integer() && l.is_number_unsigned() && l.get<uint64_t>() < Layers::Count) layer = l.get<int>();
         if (layer < 0 || layer >= Layers::Count) Error(path, "layer", "unknown layer " + l.dump());
         node.SetLayer(layer);
     }
@@ -183,6 +214,10 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
         if (j.contains("position")) {
             glm::vec3 p;
             FieldCodec<glm::vec3>::Read(p, j["position"], noRefs);
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(p[i]) > kMaxPosition)
+                    FieldReader::Fail(BriefJson(j["position"]) + " is out of range (at most " + BriefJson(kMaxPosition) +
+                                      " units from the parent)");
             node.SetLocalPosition(p);
         }
     } catch (const DataError& e) {
@@ -199,13 +234,16 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
     }
     try {
         if (j.contains("scale")) {
-            if (j["scale"].is_number()) {
-                node.SetLocalScale(glm::vec3(j["scale"].get<float>()));
-            } else {
-                glm::vec3 s;
+            glm::vec3 s;
+            if (j["scale"].is_number())
+                s = glm::vec3(detail::ToFloat(j["scale"], "a number"));
+            else
                 FieldCodec<glm::vec3>::Read(s, j["scale"], noRefs);
-                node.SetLocalScale(s);
-            }
+            for (int i = 0; i < 3; ++i)
+                if (!(s[i] > 0.0f && s[i] <= kMaxScale))
+                    FieldReader::Fail(BriefJson(j["scale"]) + " is not a usable scale (above 0, at most " +
+                                      BriefJson(kMaxScale) + ")");
+            node.SetLocalScale(s);
         }
     } catch (const DataError& e) {
         Error(path, "scale", e.what());
@@ -214,12 +252,12 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
     if (j.contains("children")) {
         const json& ch = j["children"];
         if (!ch.is_array()) Error(path, "children", "expected a list of nodes");
-        for (const auto& c : ch) node.AddChild(BuildNode(c, path));
+        for (const auto& c : ch) node.AddChild(BuildNode(c, path, depth + 1));
     }
     if (j.contains("override")) ApplyOverrides(node, j["override"], path);
 }
 
-std::unique_ptr<Node> FileBuild::BuildNode(const json& j, const std::string& parentPath) {
+std::unique_ptr<Node> FileBuild::BuildNode(const json& j, const std::string& parentPath, int depth) {
     if (!j.is_object()) Error(parentPath, "children", "expected a node object, found " + std::string(j.type_name()));
     std::string name = "Node";
     if (j.contains("name")) {
@@ -237,13 +275,18 @@ std::unique_ptr<Node> FileBuild::BuildNode(const json& j, const std::string& par
         } catch (const DataError& e) {
             Error(Join(parentPath, name), "prefab", e.what());
         }
+        if (depth + Height(*tmpl) > kMaxNodeDepth)
+            Error(Join(parentPath, name), "prefab",
+                  "its nodes would nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         node = Scene::CloneTree(*tmpl);
         if (!j.contains("name")) name = node->Name();
     } else {
+        if (depth + 1 > kMaxNodeDepth)
+            Error(Join(parentPath, name), "children", "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         node = std::make_unique<Node>();
     }
     node->SetName(name);
-    ApplyNodeKeys(*node, j, Join(parentPath, name), isInstance);
+    ApplyNodeKeys(*node, j, Join(parentPath, name), isInstance, depth);
     return node;
 }
 
@@ -286,34 +329,61 @@ void FileBuild::ResolveAll(const std::vector<Node*>& tops, bool isPrefab) {
     m_deferred.clear();
 }
 
+void FileBuild::CheckRequired(const Node& node, const std::string& path) const {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component& c = *node.ComponentAt(i);
+        const TypeInfo& info = TypeRegistry::Instance().Of(c);
+        info.ForEachField([&](const FieldInfo& f) {
+            if (f.isMissing && f.isMissing(c))
+                Error(path, info.name + "." + f.name, "a required reference is not set");
+        });
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) CheckRequired(*node.Child(i), Join(path, node.Child(i)->Name()));
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<Node>> SceneLoader::Build(const std::string& file) {
-    const json j = ParseJsonFile(file);
+    return BuildScene(ParseJsonFile(file), file);
+}
+
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildText(const std::string& text, const std::string& name) {
+    return BuildScene(ParseJsonText(text, name), name);
+}
+
+std::unique_ptr<Node> SceneLoader::BuildPrefabText(const std::string& text, const std::string& name) {
+    return BuildPrefab(ParseJsonText(text, name), name);
+}
+
+std::vector<std::unique_ptr<Node>> SceneLoader::BuildScene(const json& j, const std::string& file) {
     FileBuild build(file, m_templates);
     if (!j.is_object() || !j.contains("nodes") || !j["nodes"].is_array())
         build.Error("", "nodes", "a scene file is {\"nodes\": [...]}");
     for (const auto& [key, value] : j.items())
         if (key != "nodes" && !IsComment(key)) build.Error("", key, "unknown key of a scene file");
+    if (j["nodes"].empty()) build.Error("", "nodes", "a scene needs at least one node");
     std::vector<std::unique_ptr<Node>> nodes;
     std::vector<Node*> tops;
     for (const auto& n : j["nodes"]) {
-        nodes.push_back(build.BuildNode(n, ""));
+        nodes.push_back(build.BuildNode(n, "", 0));
         tops.push_back(nodes.back().get());
     }
     build.ResolveAll(tops, false);
+    // Only in a scene: a prefab may leave a reference for its instances to set.
+    for (Node* top : tops) build.CheckRequired(*top, top->Name());
     return nodes;
 }
 
 void SceneLoader::LoadInto(Scene& scene, const std::string& file) { scene.Adopt(Build(file)); }
 
-std::unique_ptr<Node> SceneLoader::BuildPrefab(const std::string& file) {
-    const json j = ParseJsonFile(file);
+std::unique_ptr<Node> SceneLoader::BuildPrefab(const std::string& file) { return BuildPrefab(ParseJsonFile(file), file); }
+
+std::unique_ptr<Node> SceneLoader::BuildPrefab(const json& j, const std::string& file) {
     FileBuild build(file, m_templates);
     if (!j.is_object() || !j.contains("root")) build.Error("", "root", "a prefab file is {\"root\": node}");
     for (const auto& [key, value] : j.items())
         if (key != "root" && !IsComment(key)) build.Error("", key, "unknown key of a prefab file");
-    std::unique_ptr<Node> root = build.BuildNode(j["root"], "");
+    std::unique_ptr<Node> root = build.BuildNode(j["root"], "", 0);
     build.ResolveAll({root.get()}, true);
     return root;
 }

@@ -37,7 +37,11 @@ private:
 //   or an instance of a prefab: {"prefab": "prefabs/x.json", node keys to override,
 //            "override": {"child/path": {"Type": {field: value}}}}
 // Keys starting with "//" are comments. Any problem stops the load with a
-// DataError naming the file, the node path and the field.
+// DataError naming the file, the node path and the field: among them a file
+// nested deeper than 64 levels of JSON, nodes deeper than 32 levels (prefab
+// copies included), a number that does not fit its field, a position more
+// than 100000 units from its parent, a scale not above 0 or above 10000, a
+// scene without nodes, and a reference registered as required left null.
 class SceneLoader {
 public:
     explicit SceneLoader(TemplateStore& templates) : m_templates(templates) {}
@@ -48,11 +52,18 @@ public:
     std::vector<std::unique_ptr<Node>> Build(const std::string& file);
     // Builds a prefab's root node.
     std::unique_ptr<Node> BuildPrefab(const std::string& file);
+    // The same from a file's text; `name` stands for the file in messages.
+    std::vector<std::unique_ptr<Node>> BuildText(const std::string& text, const std::string& name);
+    std::unique_ptr<Node> BuildPrefabText(const std::string& text, const std::string& name);
 
 private:
+    std::vector<std::unique_ptr<Node>> BuildScene(const nlohmann::json& j, const std::string& file);
+    std::unique_ptr<Node> BuildPrefab(const nlohmann::json& j, const std::string& file);
     TemplateStore& m_templates;
 };
 
-// The text of a file, or a DataError naming it.
-std::string ReadTextFile(const std::string& path);
+// The text of a file, or a DataError naming it. A folder is an error, and so
+// is a FIFO or a device unless `allowStreams` (an input script may be a pipe).
+std::string ReadTextFile(const std::string& path, bool allowStreams = false);
+// A JSON data file, read as ParseJsonText does (JsonText.h).
 nlohmann::json ParseJsonFile(const std::string& path);

@@ -8,6 +8,7 @@
 
 // Registration of a component type's scene-set fields and named operations:
 //   TypeRegistry::Instance().Register<Hero>("Hero").Field("m_speedUp", &Hero::m_speedUp);
+// A reference that the code uses without a check registers with RequiredField.
 namespace detail {
 template <class Arg>
 Arg FromCallArg(const CallArg& a) {
@@ -47,6 +48,15 @@ public:
         };
         f.remap = [member](Component& c, const RemapTable& t) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, t); };
         m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A reference the component cannot work without: a scene file that leaves
+    // it null (or unset) stops with a message naming it.
+    template <class R>
+    TypeBuilder& RequiredField(std::string name, Ref<R> T::*member) {
+        Field(std::move(name), member);
+        m_info.fields.back().isMissing = [member](const Component& c) { return !(static_cast<const T&>(c).*member); };
         return *this;
     }
 

@@ -24,6 +24,9 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(Component&, const RemapTable&)> remap;
+    // Set for a required reference: true while it is null. A scene that
+    // leaves it null does not load.
+    std::function<bool(const Component&)> isMissing;
 };
 
 // An operation of a component type that can be called by name.

@@ -1,6 +1,8 @@
 #include "platform/services/EventRecorder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/app/Engine.h"
 #include "platform/services/EventCollector.h"
@@ -15,6 +17,25 @@ std::string& FilePath() {
     static std::string p;
     return p;
 }
+bool& FailureTold() {
+    static bool told = false;
+    return told;
+}
+
+// Appends one line; a full disk or a bad folder is said once, not at every event.
+void Append(const std::string& line) {
+    errno = 0;
+    std::FILE* f = std::fopen(FilePath().c_str(), "a");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fputs(line.c_str(), f) >= 0;
+        ok = std::fclose(f) == 0 && ok;  // a full disk shows here, when the buffer goes out
+    }
+    if (ok || FailureTold()) return;
+    FailureTold() = true;
+    std::fprintf(stderr, "events: cannot write %s (%s); events still reach the run report\n", FilePath().c_str(),
+                 std::strerror(errno ? errno : EIO));
+}
 }  // namespace
 
 void EventRecorder::Record(const std::string& channel, const std::string& name, nlohmann::ordered_json params, bool reported) {
@@ -27,10 +48,7 @@ void EventRecorder::Record(const std::string& channel, const std::string& name, 
     line["params"] = params;
     const std::string text = line.dump();
     if (!FilePath().empty()) {
-        if (std::FILE* f = std::fopen(FilePath().c_str(), "a")) {
-            std::fprintf(f, "%s\n", text.c_str());
-            std::fclose(f);
-        }
+        Append(text + "\n");
     }
     EventCollector::Offer(text);
     if (reported) Events().push_back({t, channel, name, std::move(params)});
@@ -38,7 +56,10 @@ void EventRecorder::Record(const std::string& channel, const std::string& name, 
 
 const std::vector<EventRecorder::Event>& EventRecorder::Reported() { return Events(); }
 
-void EventRecorder::SetFile(std::string path) { FilePath() = std::move(path); }
+void EventRecorder::SetFile(std::string path) {
+    FilePath() = std::move(path);
+    FailureTold() = false;
+}
 
 void EventRecorder::Clear() { Events().clear(); }
 

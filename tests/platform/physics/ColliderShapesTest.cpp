@@ -37,6 +37,9 @@ struct Resting {
     float height;  // of the node's origin once at rest on the floor
     void (*add)(Node&);
 };
+void PrintTo(const Resting& r, std::ostream* out) {
+    *out << r.what << " scaled (" << r.scale.x << ", " << r.scale.y << ", " << r.scale.z << ") rests at " << r.height;
+}
 
 class ColliderShapes : public ::testing::TestWithParam<Resting> {};
 

@@ -40,7 +40,10 @@ struct ForceCase {
     glm::vec3 change;  // the velocity change over the step
 };
 void PrintTo(const ForceCase& c, std::ostream* out) {
-    *out << "mode " << static_cast<int>(c.mode) << ", mass " << c.mass;
+    const char* names[] = {"Force", "Impulse", "Acceleration", "VelocityChange"};
+    const int mode = static_cast<int>(c.mode);
+    *out << (mode >= 0 && mode < 4 ? names[mode] : "mode ?") << " (" << c.input.x << ", " << c.input.y << ", " << c.input.z
+         << ") on mass " << c.mass;
 }
 
 class ForceModes : public Bodies, public ::testing::WithParamInterface<ForceCase> {};
