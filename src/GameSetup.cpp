@@ -18,6 +18,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
+#include "services/ServicesTypes.h"
 #include "skins/SkinBase.h"
 #include "skins/SkinsTypes.h"
 #include "ui/UIProc.h"
@@ -26,6 +27,7 @@
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
+    RegisterServicesTypes();
     RegisterEffectsTypes();
     RegisterGameTypes();
     RegisterLevelTypes();

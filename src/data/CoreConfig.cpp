@@ -48,6 +48,9 @@ void CoreConfig::Load(const std::string& file) {
         {"AnalyticsKeyIOS", &Values::AnalyticsKeyIOS},
         {"AnalyticsKeyAndroid", &Values::AnalyticsKeyAndroid},
         {"AttributionKey", &Values::AttributionKey},
+        {"AttributionSdkKey", &Values::AttributionSdkKey},
+        {"AdSdkKey", &Values::AdSdkKey},
+        {"RewardedAdUnitId", &Values::RewardedAdUnitId},
         {"storeWebAddress", &Values::storeWebAddress},
     };
     for (const auto& [key, member] : settings) {
@@ -66,6 +69,9 @@ const std::string& CoreConfig::AppID_IOS() { return Get().AppID_IOS; }
 const std::string& CoreConfig::AnalyticsKeyIOS() { return Get().AnalyticsKeyIOS; }
 const std::string& CoreConfig::AnalyticsKeyAndroid() { return Get().AnalyticsKeyAndroid; }
 const std::string& CoreConfig::AttributionKey() { return Get().AttributionKey; }
+const std::string& CoreConfig::AttributionSdkKey() { return Get().AttributionSdkKey; }
+const std::string& CoreConfig::AdSdkKey() { return Get().AdSdkKey; }
+const std::string& CoreConfig::RewardedAdUnitId() { return Get().RewardedAdUnitId; }
 
 std::string CoreConfig::GetMyURL() {
     const Values& v = Get();

@@ -11,6 +11,12 @@ public:
     static const std::string& AnalyticsKeyIOS();
     static const std::string& AnalyticsKeyAndroid();
     static const std::string& AttributionKey();
+    // The attribution service's own key (22 letters and digits).
+    static const std::string& AttributionSdkKey();
+    // The ad-mediation SDK's key (86 letters, digits, '-' and '_') and the
+    // rewarded placement's ad-unit id (16 lower-case hexadecimal digits).
+    static const std::string& AdSdkKey();
+    static const std::string& RewardedAdUnitId();
 
     // The app's page in the Android store; empty when the store address or
     // the package name is not set.
@@ -29,6 +35,9 @@ private:
         std::string AnalyticsKeyIOS;
         std::string AnalyticsKeyAndroid;
         std::string AttributionKey;
+        std::string AttributionSdkKey;
+        std::string AdSdkKey;
+        std::string RewardedAdUnitId;
         std::string storeWebAddress;
     };
     static Values& Get();

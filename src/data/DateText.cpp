@@ -60,17 +60,29 @@ std::optional<int64_t> ParseDay(std::string_view s) {
     return DaysFromCivil({y, m, d});
 }
 
+// Whole seconds, clamped to the moments the four-digit year of the text form
+// can hold, so whatever is written reads back.
+int64_t WritableSeconds(const LocalDateTime& t) {
+    static const double first = static_cast<double>(DaysFromCivil({1, 1, 1})) * 86400.0;
+    static const double last = static_cast<double>(DaysFromCivil({9999, 12, 31})) * 86400.0 + 86399.0;
+    const double s = std::floor(t.seconds);
+    if (!(s >= first)) return static_cast<int64_t>(first);  // also a NaN
+    if (s > last) return static_cast<int64_t>(last);
+    return static_cast<int64_t>(s);
+}
+
 }  // namespace
 
 std::string DateText::FormatDate(const LocalDateTime& t) {
-    const Civil c = CivilFromDays(static_cast<int64_t>(std::floor(t.seconds / 86400.0)));
+    const int64_t whole = WritableSeconds(t);
+    const Civil c = CivilFromDays(whole / 86400 - (whole % 86400 < 0 ? 1 : 0));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d", static_cast<long long>(c.year), c.month, c.day);
     return buf;
 }
 
 std::string DateText::FormatDateTime(const LocalDateTime& t) {
-    const int64_t whole = static_cast<int64_t>(std::floor(t.seconds));
+    const int64_t whole = WritableSeconds(t);
     int64_t days = whole / 86400;
     int64_t rest = whole % 86400;
     if (rest < 0) {

@@ -8,6 +8,8 @@
 // The text forms of stored dates: "YYYY-MM-DD" for a day and
 // "YYYY-MM-DDTHH:MM:SS" for a moment (local time, to the second). Parsing is
 // strict: anything else, or a date that does not exist, gives nothing.
+// Moments before the year 1 or after 9999 are written as the first or last
+// second those forms hold, so everything written can be read back.
 class DateText {
 public:
     static std::string FormatDate(const LocalDateTime& t);

@@ -9,7 +9,9 @@
 #include "data/TimeAntiCheat.h"
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/time/DeviceClock.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ std::unique_ptr<Stats> g_stats;
 
 constexpr const char* kFirstStartDay = "first_start_day";
 constexpr const char* kTimerPrefix = "timer_";
+constexpr const char* kRemoteUpdated = "remote_settings_updated";
 
 Prefs& Store() { return Engine::Get().GetPrefs(); }
 
@@ -55,7 +58,16 @@ Stats& Stats::Instance() {
 
 void Stats::DropInstance() { g_stats.reset(); }
 
-Stats::Stats() { Load(); }
+Stats::Stats() {
+    Load();
+    _remoteListener = RemoteConfig::Instance().AddCompletedListener(
+        [this](bool fromServer, bool changed, int response) { RemoteConfigCompleted(fromServer, changed, response); });
+}
+
+Stats::~Stats() {
+    // The service goes with its engine; a Stats dropped before it stops listening.
+    if (RemoteConfig* service = RemoteConfig::Existing()) service->RemoveCompletedListener(_remoteListener);
+}
 
 void Stats::Load() {
     const std::string text = Store().GetString(kFirstStartDay, "");
@@ -73,7 +85,13 @@ void Stats::Load() {
 
 LocalDateTime Stats::TimeNow() const { return TimeAntiCheat::Instance().Now(); }
 
-int Stats::DaysFromStart() const { return static_cast<int>(std::trunc((TimeNow() - _firstStart) / 86400.0)); }
+int Stats::DaysFromStart() const {
+    // A trusted time before the first start (a stored time from the far past)
+    // counts as the first day: a day number is never negative.
+    const double days = std::trunc((TimeNow() - _firstStart) / 86400.0);
+    if (!(days > 0.0)) return 0;
+    return days >= 2147483647.0 ? 2147483647 : static_cast<int>(days);
+}
 
 int Stats::coins() const { return Store().GetInt("num_coins", 100); }
 void Stats::coins(int v) { Write("num_coins", v); }
@@ -184,3 +202,30 @@ float Stats::GetTimer(const std::string& name) const {
 }
 
 bool Stats::HasTimer(const std::string& name) const { return HasParam(kTimerPrefix + name) && GetTimer(name) > 0.0f; }
+
+int Stats::GetRemoteInt(const std::string& name, int defaultValue) const {
+    return RemoteConfig::Instance().GetInt(name, defaultValue);
+}
+
+float Stats::GetRemoteFloat(const std::string& name, float defaultValue) const {
+    return RemoteConfig::Instance().GetFloat(name, defaultValue);
+}
+
+bool Stats::GetRemoteBool(const std::string& name, bool defaultValue) const {
+    return RemoteConfig::Instance().GetBool(name, defaultValue);
+}
+
+std::string Stats::GetRemoteStr(const std::string& name, const std::string& defaultValue) const {
+    return RemoteConfig::Instance().GetString(name, defaultValue);
+}
+
+bool Stats::IsRemoteConfigUpdated() const { return GetTempVarInt(kRemoteUpdated, 0) != 0; }
+
+void Stats::RemoteConfigCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse) {
+    if (serverResponse == 200) SetTempVar(kRemoteUpdated, 1);
+    auto text = [](bool b) { return b ? "True" : "False"; };
+    DebugLog::Write("RemoteSettings COMPLETED ++ !! resp " + std::to_string(serverResponse) + " Updt " +
+                    text(settingsChanged) + " fromServ" + text(wasUpdatedFromServer));
+    Analytics::SendEvent("REMOTE_SETTINGS_UPDATED", "from_server", wasUpdatedFromServer, "settings_changed",
+                         settingsChanged, "response", serverResponse);
+}

@@ -83,6 +83,19 @@ public:
     int DaysFromStart() const;
     void Load();
 
+    // Remote settings: the service's value at the moment of the call, or the
+    // default when it holds none of that kind.
+    int GetRemoteInt(const std::string& name, int defaultValue) const;
+    float GetRemoteFloat(const std::string& name, float defaultValue) const;
+    bool GetRemoteBool(const std::string& name, bool defaultValue) const;
+    std::string GetRemoteStr(const std::string& name, const std::string& defaultValue) const;
+    // A fetch has completed with the server's 200 during this run.
+    bool IsRemoteConfigUpdated() const;
+    // Told by the remote settings service at the end of every fetch.
+    void RemoteConfigCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
+
+    ~Stats();
+
 private:
     Stats();
     LocalDateTime TimeNow() const;
@@ -99,4 +112,5 @@ private:
     std::optional<HeldProgress> _heldProgress;
     // Timers whose stored text could not be read, said once each.
     mutable std::set<std::string> _unreadableTimers;
+    int _remoteListener = 0;
 };

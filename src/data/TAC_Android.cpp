@@ -12,7 +12,10 @@ namespace {
 constexpr const char* kLastLifetime = "last_os_lifetime";
 constexpr const char* kLastGameTime = "last_game_time";
 
-float SecondsSinceStart() { return Engine::Get().GetClock().RealTime(); }
+// The device's monotonic time since the application started: it goes on while
+// the game is paused or its frames are cut short, and a headless run that
+// simulates minutes in a second moves it by that second only.
+double SecondsSinceStart() { return Engine::Get().SecondsSinceStart(); }
 
 // Plain decimal, as short as still reads back to the same float.
 std::string FloatText(float v) {
@@ -29,7 +32,7 @@ TAC_Android::TAC_Android() {
     if (!prefs.HasKey(kLastLifetime)) return;  // first run: the device clock is all there is
 
     const int64_t diff = SystemUptime() - prefs.GetInt(kLastLifetime, 0);
-    _str = " Diff: " + std::to_string(diff) + "\n RealTime: " + FloatText(SecondsSinceStart());
+    _str = " Diff: " + std::to_string(diff) + "\n RealTime: " + FloatText(static_cast<float>(SecondsSinceStart()));
     if (diff <= 0) {
         _str = "\nREBOOT DEVICE!";
         return;
@@ -46,7 +49,7 @@ TAC_Android::TAC_Android() {
 
 LocalDateTime TAC_Android::Now() {
     // In double: a float sum would move in whole-second steps once the offset reaches months.
-    return m_timeStartApp.AddSeconds(Engine::Get().GetClock().RealTimePrecise() + static_cast<double>(m_diffTime));
+    return m_timeStartApp.AddSeconds(SecondsSinceStart() + static_cast<double>(m_diffTime));
 }
 
 void TAC_Android::SessionEnd() {

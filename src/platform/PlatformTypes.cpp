@@ -22,6 +22,8 @@
 #include "platform/render/SpeedLines.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/services/AdClipMotion.h"
+#include "platform/services/RewardedVideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -64,4 +66,6 @@ void RegisterPlatformTypes() {
     Button::RegisterType();
     Toggle::RegisterType();
     Slider::RegisterType();
+    RewardedVideoPlayer::RegisterType();
+    AdClipMotion::RegisterType();
 }

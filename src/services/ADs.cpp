@@ -1,29 +1,45 @@
 #include "services/ADs.h"
 
+#include "data/Stats.h"
+#include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
+#include "platform/services/MediationSdk.h"
+#include "services/ADs_Mediation.h"
+#include "services/Analytics.h"
 
 namespace {
 
 // A development build gives every reward at once, as a build without an ad SDK does.
-bool ImmediateReward() { return Engine::Exists() && Engine::Get().GetClock().IsDevelopmentBuild(); }
+bool ImmediateReward() {
+    const bool dev = Engine::Exists() && Engine::Get().GetClock().IsDevelopmentBuild();
+    return dev || !MediationSdk::IsPresent();
+}
 
 }  // namespace
 
-void ADs::Init(ADType /*adType*/, bool /*showBannerAuto*/) {}
+void ADs::Init(ADType adType, bool showBannerAuto) { ADs_Mediation::Init(adType, showBannerAuto); }
 
-bool ADs::HasRewardedVideo() {
-    // No mediation SDK is attached yet: only the development build has videos.
-    return ImmediateReward();
-}
+bool ADs::HasRewardedVideo() { return ImmediateReward() || ADs_Mediation::HasRewardedVideo(); }
 
 bool ADs::ShowRewardedVideo(RewardCallback rewEvent) {
     if (!HasRewardedVideo()) return false;
     _RewardedCompleted = std::move(rewEvent);
     if (ImmediateReward()) {
-        _RewardedCompleted(0);
+        if (_RewardedCompleted) _RewardedCompleted(0);
         return true;
     }
-    return false;
+    return ADs_Mediation::ShowRewardedVideo();
+}
+
+void ADs::onRewardedCompleted(const std::string& /*adSource*/) {
+    DebugLog::Write("onRewardedCompleted");
+    const int n = Stats::Instance().ParamIncInt("ad_impr_rewarded", 1);
+    Analytics::SendEvent("AdImpression", "ad_type", "rewarded", "counter", n);
+}
+
+void ADs::onRewardedClosed(const std::string& /*adSource*/, int value) {
+    DebugLog::Write("onRewardedClosed");
+    if (_RewardedCompleted) _RewardedCompleted(value);
 }
 
 void ADs::onRewardedShown() {
@@ -39,4 +55,10 @@ void ADs::onRewardedHidden() {
 void ADs::ClearListeners() {
     _AdShown.clear();
     _AdHidden.clear();
+}
+
+void ADs::Reset() {
+    ClearListeners();
+    _RewardedCompleted = nullptr;
+    ADs_Mediation::Reset();
 }

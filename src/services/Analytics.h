@@ -2,13 +2,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/scene/Component.h"
 #include "platform/services/EventParams.h"
 
 // The main event channel: every event goes to the event-analytics service
 // (values as texts) and to the engine's analytics (typed values). Events
-// with parameters also carry the player's day number as "day".
-class Analytics {
+// with parameters also carry the player's day number as "day". It also starts
+// the event-analytics service (once) and the attribution service (at every
+// Initialize). Keys come from CoreConfig and are never logged. Placed in a
+// scene, it starts them at its first activation too.
+class Analytics : public Component {
 public:
+    void OnStart() override { Initialize(); }
+    static void RegisterType();
+
+    static void Initialize();
+    static bool IsInitialized() { return _isInitialized; }
+    // Forgets the start, as when the application ends (tests).
+    static void Reset() { _isInitialized = false; }
+
     // `parameters` empty (no value): the event goes by name alone, without "day".
     static void SendEvent(const std::string& eventName, std::optional<EventParams> parameters);
     static void SendEvent(const std::string& eventName) { SendEvent(eventName, std::nullopt); }
@@ -19,4 +31,7 @@ public:
         SendEvent(eventName, std::optional<EventParams>(std::move(p)));
     }
 
+private:
+    static void InitAttribution();
+    static inline bool _isInitialized = false;
 };

@@ -1,11 +1,14 @@
 #pragma once
 #include <string>
 
+#include "platform/scene/Component.h"
 #include "platform/services/EventParams.h"
 
-// The second event channel, to the tracker service: its own event names, no "day".
-class EventTracker {
+// The second event channel, to the tracker service: its own event names, no
+// "day". It may stand in a scene as a component; it does nothing there.
+class EventTracker : public Component {
 public:
+    static void RegisterType();
     static void SendEvent(const std::string& eventName);
     static void SendEvent(const std::string& eventName, const EventParams& parameters);
     template <class... Pairs>

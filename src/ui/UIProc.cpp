@@ -14,6 +14,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 #include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/SocialSdkMan.h"
 #include "ui/DevMenu.h"
 #include "ui/GameUI.h"
 #include "ui/WndGameOver.h"
@@ -74,6 +76,8 @@ void UIProc::OnStart() {
     DebugOut(std::string("FIRST launch: ") + TrueFalse(firstLaunch));
     DebugOut("DAY: " + std::to_string(stats.DaysFromStart()));
     DebugOut("Anti CHEAT: " + TimeAntiCheat::Instance().GetDebugStr());
+    Analytics::Initialize();
+    SocialSdkMan::Instance().InitSocialSdk();
     Invoke("InitADS", stats.GetParamFloat("init_ads_delay", 1.0f));
     stats.SetParam("init_ads_delay", 0.1f);
     ShowMainMenu(true);

@@ -26,7 +26,7 @@ class wndRingCounter;
 // Start-up, at first activation, in this order: the canvas is drawn by the
 // camera; in a development build the developer menu's toggle and the debug
 // label come on; the log lines "FIRST launch: ", "DAY: ", "Anti CHEAT: ";
-// the ads facade is started after the stored "init_ads_delay" (1 s on the
+// analytics and the social SDK start; the ads facade is started after the stored "init_ads_delay" (1 s on the
 // first launch), and 0.1 s is stored for every later one; the main menu.
 //
 // What opens which window:

@@ -22,7 +22,7 @@ bool WndRateUS::CanShow(bool force) const {
     if (stats.DaysFromStart() < stats.GetParamInt("rateus_next", 0)) return false;
     if (stats.HasParam("rateus_is_showed")) return false;
     if (force) return true;
-    return stats.level() - m_startLevel >= m_rateLevel;
+    return stats.level() - m_startLevel >= stats.GetRemoteInt("inapp_rate_level_android", m_rateLevel);
 }
 
 void WndRateUS::EnableStars(int num) {

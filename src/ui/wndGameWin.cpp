@@ -87,7 +87,7 @@ void wndGameWin::ShowSkinPanel() {
 }
 
 void wndGameWin::onClickInstagram() {
-    PageOpener::Open(m_instagramPage);
+    PageOpener::Open(Stats::Instance().GetRemoteStr("url_instargam", m_instagramPage));
     Stats::Instance().SetParam("instagram_pressed", 1);
     SetActive(m_instagram, false);
     Analytics::SendEvent("click_instargam");

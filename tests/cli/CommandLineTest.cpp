@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/DateText.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/prefs/Prefs.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
@@ -72,6 +75,19 @@ TEST_F(CommandLine, ASecondRunOnTheSameDataKeepsEveryStoredValue) {
     EXPECT_EQ(after2["best_scores"], 9);
     EXPECT_EQ(after2["num_coins"], 40);
     for (const auto& [key, value] : after1.items()) EXPECT_TRUE(after2.contains(key)) << key;
+}
+
+TEST_F(CommandLine, ALongHeadlessRunStoresNoTrustedTimeAheadOfTheWallClock) {
+    // Ten simulated minutes take about a second: the stored time follows the second.
+    const LocalDateTime before = DeviceClock::Current().LocalNow();
+    const json r = Report({"--seconds", "600"});
+    const LocalDateTime after = DeviceClock::Current().LocalNow();
+    ASSERT_NEAR(r["game_time"].get<double>(), 600.0, 0.1);
+    const json prefs = json::parse(std::ifstream(dataDir + "/prefs.json"));
+    const auto stored = DateText::ParseDateTime(prefs["last_game_time"].get<std::string>());
+    ASSERT_TRUE(stored) << prefs.dump();
+    EXPECT_LE(stored->seconds, after.seconds);
+    EXPECT_GE(stored->seconds, std::floor(before.seconds));
 }
 
 TEST_F(CommandLine, BadArgumentsGiveTheUsageAndStatusTwo) {

@@ -31,6 +31,9 @@ TEST_F(CoreConfigTest, TheShippedSettingsHaveTheirForms) {
     EXPECT_EQ(CoreConfig::AppID_IOS(), "");
     EXPECT_EQ(CoreConfig::AnalyticsKeyIOS(), "");
     EXPECT_EQ(CoreConfig::AttributionKey(), "");
+    EXPECT_TRUE(std::regex_match(CoreConfig::AttributionSdkKey(), std::regex("[A-Za-z0-9]{22}")));
+    EXPECT_TRUE(std::regex_match(CoreConfig::AdSdkKey(), std::regex("[A-Za-z0-9_-]{86}")));
+    EXPECT_TRUE(std::regex_match(CoreConfig::RewardedAdUnitId(), std::regex("[0-9a-f]{16}")));
     EXPECT_EQ(CoreConfig::GetMyURL(), "https://play.google.com/store/apps/details?id=" + bundle);
 }
 

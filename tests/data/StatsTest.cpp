@@ -1,4 +1,5 @@
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 
 LocalDateTime At(const char* text) { return DateText::ParseDateTime(text).value(); }
 
-int CountLines(const std::string& part) {
-    int n = 0;
-    for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
-    return n;
-}
-
 class StatsTest : public ::testing::Test {
 protected:
     FakeDeviceClock device{At("2024-05-10T10:00:00"), 7'200'000};
@@ -37,8 +32,8 @@ protected:
         p.Load();
         return p;
     }
-    // Moves the real clock on without game time.
-    void PassRealSeconds(float s) { t.engine().Frame(0.0f, s); }
+    // Moves the device's monotonic clock on, which the trusted clock follows.
+    void PassRealSeconds(float s) { device.uptimeMillis += std::llround(static_cast<double>(s) * 1000.0); }
 };
 
 // Every property, read and written as an int (the flags as 0 and 1).
@@ -178,7 +173,7 @@ TEST_F(StatsTest, TempVarsLiveInMemoryOnly) {
 
     // The wrong type is the caller's mistake: the default, and a line that says so.
     EXPECT_EQ(s.GetTempVarInt("f", -1), -1);
-    EXPECT_EQ(CountLines("temp var \"f\""), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("temp var \"f\""), 1);
 
     EXPECT_EQ(OnDisk().HasKey("n"), false);
     t.Restart();
@@ -216,7 +211,7 @@ TEST_F(StatsTest, AnUnreadableTimerCountsAsRunOutAndIsSaidOnce) {
     s.SetParam("timer_daily", "10.05.2024 10:00");
     EXPECT_EQ(s.GetTimer("daily"), 0.0f);
     EXPECT_FALSE(s.HasTimer("daily"));
-    EXPECT_EQ(CountLines("timer \"daily\""), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("timer \"daily\""), 1);
     EXPECT_EQ(s.GetParamStr("timer_daily", ""), "10.05.2024 10:00") << "the stored text is kept as it was";
 }
 
@@ -253,7 +248,7 @@ TEST_F(StatsTest, AnUnreadableFirstStartDayStartsTheCountAgain) {
     device.now = At("2024-06-01T09:00:00");
     EXPECT_EQ(Stats::Instance().DaysFromStart(), 0);
     EXPECT_EQ(OnDisk().GetString("first_start_day"), "2024-06-01");
-    EXPECT_EQ(CountLines("first_start_day"), 1);
+    EXPECT_EQ(TestEngine::LogLinesWith("first_start_day"), 1);
 }
 
 }  // namespace

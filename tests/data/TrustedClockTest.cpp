@@ -1,8 +1,10 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "data/DateText.h"
+#include "data/Stats.h"
 #include "data/TimeAntiCheat.h"
 #include "platform/app/DebugLog.h"
 #include "support/FakeDeviceClock.h"
@@ -18,10 +20,15 @@ protected:
     TestEngine t;
     Prefs& prefs = t.engine().GetPrefs();
 
+    // Time passes on the device's monotonic clock, which the trusted clock follows.
+    void Pass(double seconds) { device.uptimeMillis += std::llround(seconds * 1000.0); }
+
     // Plays a little, then quits at uptime 1000 s; returns the trusted time then.
     LocalDateTime EndPlayAtUptime1000() {
+        device.uptimeMillis = 970'000;
+        t.Restart();
         TimeAntiCheat::Instance();
-        t.engine().Frame(0.0f, 30.0f);
+        Pass(30.0);
         const LocalDateTime end = TimeAntiCheat::Instance().Now();
         t.engine().Quit();
         return end;
@@ -56,12 +63,11 @@ TEST_F(TrustedClock, EndOfPlayRecordsUptimeAndTrustedTime) {
     EXPECT_EQ(DateText::FormatDateTime(end), "2024-05-10T12:00:30");
 
     // Going to the background records them too (and the engine saves then).
-    t.engine().Frame(0.0f, 5.0f);
-    device.uptimeMillis = 2'000'000;
+    Pass(5.0);
     t.engine().Pause();
     t.engine().Resume();
     onDisk.Load();
-    EXPECT_EQ(onDisk.GetInt("last_os_lifetime", -1), 2000);
+    EXPECT_EQ(onDisk.GetInt("last_os_lifetime", -1), 1005);
     EXPECT_EQ(onDisk.GetString("last_game_time"), "2024-05-10T12:00:35");
 }
 
@@ -87,7 +93,7 @@ TEST_F(TrustedClock, TheNextStartIsRebuiltFromTheUptimeUnlessTheDeviceRestarted)
         EXPECT_EQ(tac.GetDebugStr(), c.debug);
         const LocalDateTime expected = c.diff > 0 ? end.AddSeconds(static_cast<double>(c.diff)) : deviceTime;
         EXPECT_EQ(DateText::FormatDateTime(tac.Now()), DateText::FormatDateTime(expected));
-        t.engine().Frame(0.0f, 2.5f);
+        Pass(2.5);
         EXPECT_DOUBLE_EQ(tac.Now() - expected, 2.5);
     }
 }
@@ -103,6 +109,52 @@ TEST_F(TrustedClock, AnUnreadableLastGameTimeFollowsTheDeviceAndSaysSo) {
     int lines = 0;
     for (const auto& line : DebugLog::Lines()) lines += line.find("last_game_time") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(TrustedClock, AnHourInTheBackgroundCountsWhateverTheFrameLoopDid) {
+    TimeAntiCheat& tac = TimeAntiCheat::Instance();
+    // Frames of a windowed run: each one's real time cut to 0.25 s, none while paused.
+    for (int i = 0; i < 40; ++i) {
+        Pass(0.5);
+        t.engine().Frame(0.25f, 0.25f);
+    }
+    t.engine().Pause();
+    Pass(3600.0);
+    device.now = device.now.AddSeconds(3620.0);
+    t.engine().Resume();
+    EXPECT_NEAR(tac.Now() - device.now, 0.0, 1.0);
+    t.engine().Quit();
+
+    Pass(60.0);
+    device.now = device.now.AddSeconds(60.0);
+    t.Restart();
+    EXPECT_NEAR(TimeAntiCheat::Instance().Now() - device.now, 0.0, 1.0);
+}
+
+TEST_F(TrustedClock, StoredTimesOutOfRangeAreWrittenAsTheNearestOneThatReadsBack) {
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* written;  // at the end of the next run, an hour of uptime later
+        int day;
+    } cases[] = {
+        {"far future", "9999-12-31T23:30:00", "9999-12-31T23:59:59", 2913044},
+        {"far past", "0001-01-01T00:00:00", "0001-01-01T01:00:00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs& before = t.engine().GetPrefs();
+        before.SetString("first_start_day", "2024-05-10");
+        before.SetInt("last_os_lifetime", 1000);
+        before.SetString("last_game_time", c.stored);
+        before.Save();
+        RelaunchAt(At("2024-05-11T07:00:00"), 4600);
+        EXPECT_EQ(Stats::Instance().DaysFromStart(), c.day) << "never negative";
+        t.engine().Quit();
+        EXPECT_EQ(t.engine().GetPrefs().GetString("last_game_time"), c.written);
+        RelaunchAt(At("2024-05-11T07:00:00"), 4601);
+        EXPECT_EQ(TimeAntiCheat::Instance().TimeDiff(), 1) << "the written time reads back";
+    }
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(MainScene, ContinueAfterACrashKeepsTheStageWithFreshCounters) {
 }
 
 TEST_F(MainScene, RunOutcomesSendTheirEvents) {
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"analytics:LEVEL_START", "tracker:level_start"}));
+    // With no address set, the remote settings' completion comes in the first frame.
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"analytics:LEVEL_START", "tracker:level_start",
+                                                      "analytics:REMOTE_SETTINGS_UPDATED"}));
     EventRecorder::Clear();
     game->onGameOver();
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"analytics:LEVEL_FAIL", "tracker:level_finish"}));

@@ -9,6 +9,10 @@
 #include "effects/CoinsUI.h"
 #include "game/Game.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/ui/UiInput.h"
+#include "services/ADs.h"
+#include "services/ADType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "skins/Skin.h"
@@ -170,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> Events() {
     std::vector<std::string> out;
     for (const auto& e : EventRecorder::Reported()) {
-        if (e.name == "LEVEL_START" || e.name == "level_start") continue;
+        // The level's start and the remote settings' completion come with the engine, not the panel.
+        if (e.name == "LEVEL_START" || e.name == "level_start" || e.name == "REMOTE_SETTINGS_UPDATED") continue;
         out.push_back(e.channel + ":" + e.name + (e.params.is_null() ? "" : " " + e.params.dump()));
     }
     return out;
@@ -221,6 +226,52 @@ TEST_F(PanelVideos, UnlockRewardUnlocksAtOnce) {
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             R"(tracker:video_ads_watch {"ad_type":"rewarded","placement":"unlockskin"})",
                             R"(analytics:REWARDED_SKIN_UNLOCK {"level":4,"day":0})"}));
+}
+
+// The mediation SDK's own clip, as a player meets it: closed early it gives
+// nothing; watched to its end it pays.
+TEST_F(PanelVideos, TheMediationClipRewardsOnlyWhenWatchedToItsEnd) {
+    ServiceSettings s = ServiceSettings::Get();
+    s.adNetwork = ServiceSettings::AdNetwork{};  // 1.5 s to load, 8 s clips closable after 3 s
+    ServiceSettings::Set(s);
+    UiInput ui;
+    ui.Attach(f.t.engine().GetInput());
+    ADs::Init(ADType::Rewarded, false);
+    f.RunFor(2.5);
+
+    f.Offer(50, 20, 1);
+    f.panel->onGetSkin();
+    ASSERT_EQ(f.Shown(), "UnlockX2");
+    f.panel->onSkinUnlockRewarded();
+    f.RunFor(4.0);
+    ASSERT_TRUE(f.t.engine().GetInput().ClickWidget("RewardedVideo/Close"));
+    f.RunFor(2.5);
+    EXPECT_EQ(f.base->GetLastOpened(), 0) << "closed before its end";
+    EXPECT_EQ(f.Shown(), "NoThanks UnlockX2");
+    f.panel->onSkinUnlockRewarded();
+    f.RunFor(9.0);
+    ASSERT_TRUE(f.t.engine().GetInput().ClickWidget("RewardedVideo/Close"));
+    f.RunFor(0.1);
+    EXPECT_EQ(f.base->GetLastOpened(), 1);
+    EXPECT_EQ(f.Shown(), "TapToNext");
+
+    f.RunFor(2.5);
+    f.Offer(0, 20, 1);
+    f.panel->onGetSkin();
+    f.RunFor(1.3);
+    const int before = Stats::Instance().GetParamInt(SkinBase::kCoinsKey, -1);
+    f.panel->onGetSkinX2();
+    f.RunFor(9.0);
+    ASSERT_TRUE(f.t.engine().GetInput().ClickWidget("RewardedVideo/Close"));
+    f.RunFor(0.1);
+    EXPECT_EQ(Stats::Instance().GetParamInt(SkinBase::kCoinsKey, -1), before + 40);
+    EXPECT_EQ(f.Shown(), "TapToNext");
+    std::vector<std::string> placements;
+    for (const std::string& e : Events())
+        if (e.find("video_ads_watch") != std::string::npos) placements.push_back(e.substr(e.rfind(':') + 1));
+    EXPECT_EQ(placements, (std::vector<std::string>{R"("unlockskin"})", R"("skinx2"})"}));
+    ui.Detach(f.t.engine().GetInput());
+    ServiceSettings::Reset();
 }
 
 TEST_F(PanelVideos, WithoutAVideoNothingChangesAndNoRewardedIsSent) {

@@ -1,14 +1,22 @@
 #include "support/TestEngine.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "GameSetup.h"
 #include "data/Stats.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Layers.h"
+#include "platform/services/AnalyticsSdk.h"
+#include "platform/services/AttributionSdk.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/services/SocialSdk.h"
+#include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/SocialSdkMan.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +43,15 @@ TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedSte
 
 void TestEngine::Restart() {
     m_engine.reset();
-    Stats::DropInstance();  // a new engine is a new run of the game
+    // A new engine is a new run of the game: what lives as long as the
+    // application starts afresh.
+    Stats::DropInstance();
+    SocialSdkMan::DropInstance();
+    Analytics::Reset();
+    ADs::Reset();
+    AnalyticsSdk::Reset();
+    AttributionSdk::Reset();
+    SocialSdk::Reset();
     RegisterOnce();
     EngineConfig config;
     config.assetsDir = AssetsDir();
@@ -45,6 +61,7 @@ void TestEngine::Restart() {
     Layers::Configure(config.settings);
     DebugLog::Clear();
     EventRecorder::Clear();
+    EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");
     m_engine = std::make_unique<Engine>(config);
 }
 
@@ -62,4 +79,23 @@ void TestEngine::Frames(int count, float dt) {
 
 void TestEngine::RunUntil(double seconds, float dt) {
     while (m_engine->GetClock().TimePrecise() + dt * 0.5 < seconds) m_engine->Frame(dt, dt);
+}
+
+double TestEngine::FramesUntil(const std::function<bool()>& done, double giveUpSeconds) {
+    using Wall = std::chrono::steady_clock;
+    double longest = 0.0;
+    const auto giveUp = Wall::now() + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(giveUpSeconds));
+    while (!done() && Wall::now() < giveUp) {
+        const auto start = Wall::now();
+        Frames(1);
+        longest = std::max(longest, std::chrono::duration<double>(Wall::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return longest;
+}
+
+int TestEngine::LogLinesWith(const std::string& part) {
+    int n = 0;
+    for (const auto& line : DebugLog::Lines()) n += line.find(part) != std::string::npos;
+    return n;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,12 @@ public:
     void Frames(int count, float dt = 1.0f / 60.0f);
     // Runs frames until the game clock reaches `seconds`.
     void RunUntil(double seconds, float dt = 1.0f / 60.0f);
+    // Runs frames of 1/60 s, each followed by 2 ms of wall time for worker
+    // threads, until `done` or `giveUpSeconds` of wall time; returns the
+    // longest frame in wall seconds.
+    double FramesUntil(const std::function<bool()>& done, double giveUpSeconds = 10.0);
+    // The debug log's lines that hold `part`.
+    static int LogLinesWith(const std::string& part);
     // A new engine on the same data folder, as after a restart of the game
     // (Stats is made anew too).
     void Restart();

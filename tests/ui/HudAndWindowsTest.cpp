@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
+#include "support/FakeDeviceClock.h"
 #include "support/TestEngine.h"
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
@@ -117,12 +118,17 @@ TEST(RatePrompt, ComesBackByTheDayRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.closeDay) + (c.rate ? " rated" : " closed") + ", asked on day " +
                      std::to_string(c.laterDay));
+        FakeDeviceClock device{{1715335200.0}, 3'600'000};  // 2024-05-10 10:00, up an hour
         TestEngine fresh;
         fresh.engine().LoadScene(fresh.engine().AssetPath("scenes/main.json"));
         fresh.Frames(1);
         WndRateUS* rate = UIProc::Instance()->m_wndRateUS.Get();
         ASSERT_NE(rate, nullptr);
-        auto passDays = [&](int days) { fresh.engine().Frame(0.0f, 86400.0f * static_cast<float>(days)); };
+        auto passDays = [&](int days) {  // the device's own time goes on; the trusted clock follows it
+            device.now = device.now.AddSeconds(86400.0 * days);
+            device.uptimeMillis += 86'400'000LL * days;
+            fresh.Frames(1);
+        };
         passDays(c.closeDay);
         ASSERT_EQ(Stats::Instance().DaysFromStart(), c.closeDay);
         ASSERT_TRUE(UIProc::Instance()->ShowRateUS(true));

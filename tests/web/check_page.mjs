@@ -7,7 +7,7 @@
 // 3. the page reloaded: the save is read back before the game writes
 //    (save-2.json), then real touches make the hero jump (touch.png,
 //    touch.json), and another tab in front pauses the game, which saves;
-// 4. the browser's HttpFetch (fetch_probe.html) against answers of this server;
+// 4. the browser's HttpFetch (fetch_probe.html), GETs and a POST, against answers of this server;
 // 5. a browser without WebGL 2 is told so.
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
@@ -64,6 +64,15 @@ const answers = {
   '/fetch/huge': (req, res) => res.writeHead(200).end('x'.repeat(200000)),
   '/fetch/slow': (req, res) => setTimeout(() => res.writeHead(200).end('late'), 3000),
   '/fetch/redirect': (req, res) => res.writeHead(302, {Location: '/fetch/ok'}).end(),
+  // Takes only the collector's batch: a POST of JSON with the probe's body.
+  '/fetch/batch': (req, res) => {
+    let body = '';
+    req.on('data', (c) => { body += c; });
+    req.on('end', () => {
+      const taken = req.method === 'POST' && req.headers['content-type'] === 'application/json' && body === '[{"n":1}]';
+      res.writeHead(taken ? 204 : 400).end();
+    });
+  },
 };
 const fetchExpected = {
   'ok': {status: 200, bytes: 31, ok: true},
@@ -71,6 +80,7 @@ const fetchExpected = {
   'too long': {ok: false, bytes: 0, error: /longer than 1000 bytes/},
   'too slow': {status: 0, ok: false, error: /no answer within 300 ms/},
   'redirect': {status: 0, ok: false, error: /no answer/},
+  'post': {status: 204, error: ''},
 };
 
 const server = await serve(build, 0, {'/first_stage.txt': path.join(here, 'first_stage.txt'), ...answers});

@@ -13,12 +13,16 @@ namespace {
 
 std::unique_ptr<HttpFetch> g_fetch;
 
-void Ask(const char* name, const char* url, double timeoutSeconds, size_t maxBytes) {
+void Ask(const char* name, const char* url, double timeoutSeconds, size_t maxBytes, const char* postBody = nullptr) {
     HttpRequest r;
+    if (postBody) {
+        r.method = "POST";
+        r.body = postBody;
+    }
     r.url = url;
     r.timeoutSeconds = timeoutSeconds;
     r.maxBytes = maxBytes;
-    g_fetch->Get(r, [name](const HttpResponse& a) {
+    g_fetch->Send(r, [name](const HttpResponse& a) {
         std::string error;
         for (char c : a.error) error += c == '"' || c == '\\' ? '\'' : c;
         std::printf("{\"case\": \"%s\", \"status\": %d, \"bytes\": %zu, \"ok\": %s, \"error\": \"%s\"}\n", name, a.status,
@@ -43,6 +47,7 @@ int main() {
     Ask("too long", "/fetch/huge", 5.0, 1000);
     Ask("too slow", "/fetch/slow", 0.3, 1 << 20);
     Ask("redirect", "/fetch/redirect", 5.0, 1 << 20);
+    Ask("post", "/fetch/batch", 5.0, 1 << 20, R"([{"n":1}])");
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }

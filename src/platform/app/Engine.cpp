@@ -5,6 +5,7 @@
 
 #include "platform/app/Random.h"
 #include "platform/scene/DataError.h"
+#include "platform/time/DeviceClock.h"
 
 static Engine* g_engine = nullptr;
 
@@ -15,7 +16,8 @@ Engine::Engine(EngineConfig config)
       m_clock(m_config.fixedStep, m_config.maxStepsPerFrame),
       m_scheduler(m_clock),
       m_prefs(PrefsPath(m_config)),
-      m_scene(std::make_unique<Scene>()) {
+      m_scene(std::make_unique<Scene>()),
+      m_startUptimeMillis(DeviceClock::Current().UptimeMillis()) {
     g_engine = this;
     m_clock.SetDevelopmentBuild(m_config.devBuild);
     m_templates.SetAssetsDir(m_config.assetsDir);
@@ -34,6 +36,10 @@ Engine::~Engine() {
 
 Engine& Engine::Get() { return *g_engine; }
 bool Engine::Exists() { return g_engine != nullptr; }
+
+double Engine::SecondsSinceStart() const {
+    return static_cast<double>(DeviceClock::Current().UptimeMillis() - m_startUptimeMillis) / 1000.0;
+}
 
 std::string Engine::AssetPath(const std::string& relative) const {
     return m_config.assetsDir.empty() ? relative : m_config.assetsDir + "/" + relative;

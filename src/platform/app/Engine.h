@@ -66,6 +66,10 @@ public:
     PoseHistory& Poses() { return m_poses; }
     const EngineConfig& Config() const { return m_config; }
     const nlohmann::json& Settings() const { return m_config.settings; }
+    // Seconds of the device's monotonic clock since this engine (the
+    // application) started, counting pauses and sleep, whatever the frame
+    // loop did meanwhile. The trusted clock is built on it.
+    double SecondsSinceStart() const;
     std::string AssetPath(const std::string& relative) const;
     std::string DataPath(const std::string& relative) const;
 
@@ -111,4 +115,5 @@ private:
     bool m_reloadRequested = false;
     bool m_paused = false;
     bool m_quitRequested = false;
+    int64_t m_startUptimeMillis = 0;
 };

@@ -7,7 +7,15 @@ static std::unique_ptr<SoundBackend>& Current() {
     return backend;
 }
 
-void Audio::SetBackend(std::unique_ptr<SoundBackend> backend) { Current() = std::move(backend); }
+static bool& Suspended() {
+    static bool suspended = false;
+    return suspended;
+}
+
+void Audio::SetBackend(std::unique_ptr<SoundBackend> backend) {
+    Current() = std::move(backend);
+    if (Current() && Suspended()) Current()->SetOutputGain(0.0f);
+}
 
 SoundBackend& Audio::Backend() {
     if (!Current()) Current() = std::make_unique<RecordingSoundBackend>();
@@ -17,3 +25,11 @@ SoundBackend& Audio::Backend() {
 RecordingSoundBackend* Audio::Recorder() { return dynamic_cast<RecordingSoundBackend*>(Current().get()); }
 
 void Audio::Shutdown() { Current().reset(); }
+
+void Audio::Suspend(bool suspended) {
+    if (Suspended() == suspended) return;
+    Suspended() = suspended;
+    Backend().SetOutputGain(suspended ? 0.0f : 1.0f);
+}
+
+bool Audio::IsSuspended() { return Suspended(); }

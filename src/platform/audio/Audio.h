@@ -13,4 +13,8 @@ public:
     // The recorder, when that is the backend; else null.
     static RecordingSoundBackend* Recorder();
     static void Shutdown();
+    // Silences all sound (a full-screen video has the sound), or gives it back.
+    // Sounds go on playing unheard meanwhile; new ones start unheard too.
+    static void Suspend(bool suspended);
+    static bool IsSuspended();
 };

@@ -114,6 +114,10 @@ void OpenAlSoundBackend::SetVolume(int voice, float volume) {
     if (i >= 0) alSourcef(m_sources[i], AL_GAIN, volume);
 }
 
+void OpenAlSoundBackend::SetOutputGain(float gain) {
+    if (m_context) alListenerf(AL_GAIN, gain);
+}
+
 void OpenAlSoundBackend::SetPitch(int voice, float pitch) {
     const int i = SourceIndex(voice);
     if (i >= 0) alSourcef(m_sources[i], AL_PITCH, pitch > 0.01f ? pitch : 0.01f);

@@ -23,6 +23,7 @@ public:
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     void SetPitch(int voice, float pitch) override;
+    void SetOutputGain(float gain) override;
 
 private:
     static constexpr int SourceCount = 32;

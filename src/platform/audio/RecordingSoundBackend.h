@@ -22,6 +22,8 @@ public:
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     void SetPitch(int voice, float pitch) override;
+    void SetOutputGain(float gain) override { m_outputGain = gain; }
+    float OutputGain() const { return m_outputGain; }
 
     const std::vector<Played>& PlayedSounds() const { return m_played; }
     void ClearRecord() { m_played.clear(); }
@@ -35,4 +37,5 @@ private:
     std::vector<Played> m_played;
     std::vector<Voice> m_voices;
     int m_nextId = 1;
+    float m_outputGain = 1.0f;
 };

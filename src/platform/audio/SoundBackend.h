@@ -13,4 +13,6 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetPitch(int voice, float pitch) = 0;
+    // The gain of everything it plays (0: silent, 1: as set per voice).
+    virtual void SetOutputGain(float gain) = 0;
 };

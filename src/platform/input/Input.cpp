@@ -4,6 +4,7 @@
 
 #include "platform/app/DebugLog.h"
 #include "platform/input/TouchSurface.h"
+#include "platform/scene/Node.h"
 
 void Input::Press(Source source, glm::vec2 position) {
     if (std::find(m_held.begin(), m_held.end(), source) != m_held.end()) return;
@@ -12,6 +13,7 @@ void Input::Press(Source source, glm::vec2 position) {
         m_uiHeld.push_back(source);
         return;
     }
+    if (Modal()) return;  // nothing reaches the game behind it
     const bool wasHeld = IsHeld();
     m_held.push_back(source);
     if (!wasHeld) NotifySurfaces(true);
@@ -35,6 +37,22 @@ void Input::ReleaseAll() {
     if (!IsHeld()) return;
     m_held.clear();
     NotifySurfaces(false);
+}
+
+void Input::SetModal(Node* root) {
+    m_modal = root;
+    if (root && IsHeld()) {
+        m_held.clear();
+        NotifySurfaces(false);
+    }
+}
+
+bool Input::Reaches(const Node* node) const {
+    const Node* modal = Modal();
+    if (!modal) return true;
+    for (; node; node = node->Parent())
+        if (node == modal) return true;
+    return false;
 }
 
 bool Input::ClickWidget(const std::string& path) {
@@ -62,6 +80,7 @@ void Input::NotifySurfaces(bool pressed) {
 }
 
 void Input::Back() {
+    if (Modal()) return;  // a video over the game holds every key
     // Copied: the handler may replace itself (a window switch, a scene reload).
     const BackHandler handler = m_back;
     if (handler && handler()) return;

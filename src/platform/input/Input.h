@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
+
+class Node;
 class TouchSurface;
 
 // Pointer input: mouse button, touch fingers, keys and scripted presses.
@@ -35,12 +38,21 @@ public:
     using PathClick = std::function<bool(const std::string& path)>;
     void SetUiHandlers(HitTest hitTest, PathClick pathClick);
 
+    // A full-screen view over the game (a video): while it is set, only the
+    // controls under it take presses and clicks, and the touch surfaces get
+    // nothing (a press they hold is released). Null: the game has its input.
+    void SetModal(Node* root);
+    Node* Modal() const { return m_modal.Get(); }
+    // Whether a control's node may take input now.
+    bool Reaches(const Node* node) const;
+
     void AddSurface(TouchSurface* s);
     void RemoveSurface(TouchSurface* s);
 
     // The back key (Escape, a phone's back button, a script's "back"): the
     // handler backs out of what is open and answers whether it took the key;
-    // when nothing takes it, the fallback runs (the engine quits).
+    // when nothing takes it, the fallback runs (the engine quits). Nothing
+    // runs while a modal view is up.
     using BackHandler = std::function<bool()>;
     void SetBackHandler(BackHandler handler) { m_back = std::move(handler); }
     void SetBackFallback(std::function<void()> fallback) { m_backFallback = std::move(fallback); }
@@ -59,6 +71,7 @@ private:
     std::vector<std::string> m_keysDown;
     HitTest m_hitTest;
     PathClick m_pathClick;
+    Ref<Node> m_modal;
     BackHandler m_back;
     std::function<void()> m_backFallback;
 };

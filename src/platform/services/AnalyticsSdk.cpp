@@ -18,6 +18,8 @@ void AnalyticsSdk::Start(const std::string& key, bool crashReporting, bool log, 
 
 bool AnalyticsSdk::IsStarted() { return g_started; }
 
+void AnalyticsSdk::Reset() { g_started = false; }
+
 void AnalyticsSdk::LogEvent(const std::string& name) { EventRecorder::Record("analytics_sdk", name, nullptr, false); }
 
 void AnalyticsSdk::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/app/Engine.h"
+#include "platform/services/EventCollector.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace {
 std::vector<EventRecorder::Event>& Events() {
@@ -37,15 +39,18 @@ void Append(const std::string& line) {
 }  // namespace
 
 void EventRecorder::Record(const std::string& channel, const std::string& name, nlohmann::ordered_json params, bool reported) {
+    if (!ServiceSettings::Get().analytics.enabled) return;  // the player's data goes nowhere
     const double t = Engine::Exists() ? Engine::Get().GetClock().TimePrecise() : 0.0;
+    nlohmann::ordered_json line;
+    line["t"] = t;
+    line["channel"] = channel;
+    line["name"] = name;
+    line["params"] = params;
+    const std::string text = line.dump();
     if (!FilePath().empty()) {
-        nlohmann::ordered_json line;
-        line["t"] = t;
-        line["channel"] = channel;
-        line["name"] = name;
-        line["params"] = params;
-        Append(line.dump() + "\n");
+        Append(text + "\n");
     }
+    EventCollector::Offer(text);
     if (reported) Events().push_back({t, channel, name, std::move(params)});
 }
 

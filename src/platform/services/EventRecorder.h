@@ -7,7 +7,9 @@
 #include "platform/services/EventParams.h"
 
 // Where the local analytics services put what they receive: kept for the run
-// report and appended to a file of JSON lines in the data directory.
+// report, appended to a file of JSON lines in the data directory and offered
+// to the HTTP collector when one is set. With analytics off in the settings,
+// nothing is kept, written or sent.
 class EventRecorder {
 public:
     struct Event {

@@ -1,5 +1,5 @@
-// The browser's GET: the page's fetch() (page_library.js), its answer queued
-// until Deliver.
+// The browser's requests: the page's fetch() (page_library.js), each answer
+// queued until Deliver.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -11,7 +11,8 @@
 
 #include "platform/services/HttpFetch.h"
 
-extern "C" void updraft_fetch(const char* url, int timeoutMs, int maxBytes, void* fetcher, int id);
+extern "C" void updraft_fetch(const char* url, const char* method, const char* body, const char* contentType,
+                              int timeoutMs, int maxBytes, void* fetcher, int id);
 
 namespace {
 
@@ -27,12 +28,13 @@ public:
     BrowserFetch() { Live().insert(this); }
     ~BrowserFetch() override { Live().erase(this); }
 
-    void Get(const HttpRequest& request, Done done) override {
+    void Send(const HttpRequest& request, Done done) override {
         const int id = m_nextId++;
         m_waiting.emplace(id, std::move(done));
         const double ms = std::clamp(request.timeoutSeconds * 1000.0, 1.0, 2.0e9);
         const size_t maxBytes = std::min<size_t>(request.maxBytes, 0x7fffffff);
-        updraft_fetch(request.url.c_str(), static_cast<int>(std::lround(ms)), static_cast<int>(maxBytes), this, id);
+        updraft_fetch(request.url.c_str(), request.method.c_str(), request.body.c_str(), request.contentType.c_str(),
+                      static_cast<int>(std::lround(ms)), static_cast<int>(maxBytes), this, id);
     }
 
     void Deliver() override {

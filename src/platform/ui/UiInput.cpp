@@ -47,9 +47,11 @@ UiControl* UiInput::ControlAt(const glm::vec2& position) {
     UiControl* best = nullptr;
     int bestSort = 0;
     std::vector<int> bestOrder, order;
+    const Input* input = Engine::Exists() ? &Engine::Get().GetInput() : nullptr;
     for (UiControl* c : EnabledList<UiControl>::All()) {
         UiRect* r = c->Rect();
         if (!r) continue;
+        if (input && !input->Reaches(c->GetNode())) continue;
         const Canvas* canvas = r->FindCanvas();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         if (const UiGraphic* g = c->GetNode()->GetComponent<UiGraphic>(); g && !g->m_raycastTarget) continue;
@@ -100,6 +102,10 @@ bool UiInput::ClickPath(const std::string& path) {
     }
     if (!c->m_interactable) {
         DebugLog::Write("input: control \"" + path + "\" is not interactable");
+        return true;
+    }
+    if (!Engine::Get().GetInput().Reaches(n)) {
+        DebugLog::Write("input: control \"" + path + "\" is behind a full-screen view");
         return true;
     }
     c->Click();

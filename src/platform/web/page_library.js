@@ -62,10 +62,15 @@ mergeInto(LibraryManager.library, {
     kinds.forEach(function (k) { document.addEventListener(k, start, true); });
   },
 
-  // A GET for HttpFetch.web.cpp: no cookies, no cache, no redirect; cut off
-  // past maxBytes or after timeoutMs. The answer goes to updraft_fetch_done.
-  updraft_fetch: function (url, timeoutMs, maxBytes, fetcher, id) {
+  // A request for HttpFetch.web.cpp: no cookies, no cache, no redirect; cut
+  // off past maxBytes or after timeoutMs. The answer goes to updraft_fetch_done.
+  updraft_fetch: function (url, method, body, contentType, timeoutMs, maxBytes, fetcher, id) {
     var address = UTF8ToString(url);
+    var options = {method: UTF8ToString(method), redirect: 'error', cache: 'no-store', credentials: 'omit'};
+    if (options.method === 'POST') {
+      options.body = UTF8ToString(body);
+      options.headers = {'Content-Type': UTF8ToString(contentType)};
+    }
     var abort = new AbortController();
     var timedOut = false;
     var timer = setTimeout(function () { timedOut = true; abort.abort(); }, timeoutMs);
@@ -85,7 +90,8 @@ mergeInto(LibraryManager.library, {
       if (body) _free(body);
       if (err) _free(err);
     }
-    fetch(address, {redirect: 'error', cache: 'no-store', credentials: 'omit', signal: abort.signal}).then(function (r) {
+    options.signal = abort.signal;
+    fetch(address, options).then(function (r) {
       var reader = r.body.getReader(), parts = [], total = 0;
       function next() {
         return reader.read().then(function (chunk) {

@@ -1,0 +1,32 @@
+#include "platform/services/AttributionSdk.h"
+
+#include "platform/services/EventRecorder.h"
+
+namespace {
+struct State {
+    std::string key;
+    std::string appId;
+    int starts = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void AttributionSdk::SetKey(const std::string& key) { S().key = key; }
+
+void AttributionSdk::SetAppId(const std::string& appId) { S().appId = appId; }
+
+void AttributionSdk::Start(const std::string& key, const std::string& callbackObject) {
+    ++S().starts;
+    nlohmann::ordered_json p;
+    p["app_id"] = S().appId;
+    p["callback_object"] = callbackObject;
+    p["key_set"] = !key.empty() && key == S().key;
+    EventRecorder::Record("attribution", "start", p, false);
+}
+
+int AttributionSdk::StartCount() { return S().starts; }
+
+void AttributionSdk::Reset() { S() = State{}; }

@@ -1,0 +1,9 @@
+#include "services/ServicesTypes.h"
+
+#include "services/Analytics.h"
+#include "services/EventTracker.h"
+
+void RegisterServicesTypes() {
+    Analytics::RegisterType();
+    EventTracker::RegisterType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the services layer's component types (called once at start-up).
+void RegisterServicesTypes();
