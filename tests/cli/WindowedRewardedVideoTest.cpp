@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/Stats.h"
 #include "game/LevelManager.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
+#include "skins/SkinBase.h"
 #include "support/FlightBot.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
@@ -30,6 +32,8 @@ TEST(WindowedRewardedVideo, TheX2VideoPlaysInTheWindowAndTheNextLevelFollowsWith
     double seconds = 0.0;
     {
         TestEngine t;
+        // The win window offers its own x2 once no skin is left to unlock.
+        Stats::Instance().SetParam(SkinBase::kUnlockedKey, 6);
         t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
         ASSERT_EQ(LevelManager::Instance()->StartAt(1, 2), "");
         FlightBot bot(t);
@@ -50,6 +54,8 @@ TEST(WindowedRewardedVideo, TheX2VideoPlaysInTheWindowAndTheNextLevelFollowsWith
 
     const std::string dir = TestEngine::MakeTempDir("updraft-video");
     std::ofstream(dir + "/input.txt") << script;
+    fs::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/prefs.json") << "{\"" << SkinBase::kUnlockedKey << "\": 6}\n";
     const std::string cmd = WindowedGameCommand(
         "--seed 1 --dt 0.016666668 --level 1 --stage 2 --input '" + dir + "/input.txt' --seconds " +
             std::to_string(seconds) + " --width 640 --height 360 --data-dir '" + dir + "/data' --report '" + dir +

@@ -12,6 +12,7 @@
 #include "platform/scene/Node.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/services/ServiceSettings.h"
+#include "skins/SkinBase.h"
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
@@ -93,6 +94,8 @@ TEST_P(RewardedWindows, TheVideoRewardsOnceWhenWatchedAndChangesNothingElse) {
     ServiceSettings s;
     if (c.watch == Watch::NoneLoaded) s.adNetwork.fillRate = 0.0f;
     ServiceSettings::Set(s);
+    // The win window offers its own x2 once no skin is left to unlock.
+    if (std::string(c.button) == kX2) Stats::Instance().SetParam(SkinBase::kUnlockedKey, 6);
     t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
     ASSERT_EQ(LevelManager::Instance()->StartAt(1, c.stage), "");
     FlightBot bot(t);
@@ -102,6 +105,7 @@ TEST_P(RewardedWindows, TheVideoRewardsOnceWhenWatchedAndChangesNothingElse) {
     Stats& stats = Stats::Instance();
     const int crystals = stats.gems();
     const int before = stats.allGems();
+    const int prize = Game::Instance()->m_gemMultiplyPrize;  // the box's, gone with the next run
     const size_t first = EventRecorder::Reported().size();
 
     bot.Click(c.button);
@@ -119,7 +123,7 @@ TEST_P(RewardedWindows, TheVideoRewardsOnceWhenWatchedAndChangesNothingElse) {
     EXPECT_EQ(stats.level(), c.level);
     EXPECT_EQ(LevelManager::Instance()->m_SubLevelIndex, c.stageAfter);
     EXPECT_STREQ(Game::Instance()->Outcome(), c.outcome);
-    EXPECT_EQ(stats.allGems(), before + crystals * c.crystalsTimes * Game::Instance()->m_gemMultiplyPrize);
+    EXPECT_EQ(stats.allGems(), before + crystals * c.crystalsTimes * prize);
     EXPECT_EQ(stats.GetParamInt("ad_impr_rewarded", 0), c.watch == Watch::ToTheEnd ? 1 : 0);
     EXPECT_EQ(Shows(c.button), c.buttonAfter);
 }
