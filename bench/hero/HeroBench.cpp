@@ -66,12 +66,7 @@ void StageOverBare(benchmark::State& state) {
         bare.Step(StageRun::StepLength);
         theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    state.counters["engine_us_p50"] = Percentile(ours, 0.5);
-    state.counters["bare_us_p50"] = Percentile(theirs, 0.5);
-    state.counters["engine_us_p99"] = Percentile(ours, 0.99);
-    state.counters["bare_us_p99"] = Percentile(theirs, 0.99);
-    state.counters["ratio_p50"] = Percentile(ours, 0.5) / Percentile(theirs, 0.5);
-    state.counters["ratio_p99"] = Percentile(ours, 0.99) / Percentile(theirs, 0.99);
+    ReportSideBySide(state, ours, theirs);
     state.counters["bare_bodies"] = bare.Bodies();
 }
 

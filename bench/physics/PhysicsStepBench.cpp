@@ -55,12 +55,7 @@ void EngineOverBare(benchmark::State& state) {
         bare.Step(DebrisLayout::Step);
         theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t1).count());
     }
-    state.counters["engine_us_p50"] = Percentile(ours, 0.5);
-    state.counters["bare_us_p50"] = Percentile(theirs, 0.5);
-    state.counters["engine_us_p99"] = Percentile(ours, 0.99);
-    state.counters["bare_us_p99"] = Percentile(theirs, 0.99);
-    state.counters["ratio_p50"] = Percentile(ours, 0.5) / Percentile(theirs, 0.5);
-    state.counters["ratio_p99"] = Percentile(ours, 0.99) / Percentile(theirs, 0.99);
+    ReportSideBySide(state, ours, theirs);
     state.counters["engine_trigger_enters"] = static_cast<double>(engine.TriggerEnters() - entersBefore);
     state.counters["bare_trigger_contacts"] = static_cast<double>(bare.TriggerContacts());
 }
