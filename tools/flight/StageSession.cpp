@@ -13,6 +13,7 @@
 #include "hero/Hero.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -41,8 +42,10 @@ void RegisterOnce() {
 
 }  // namespace
 
-StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
+StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed, glm::ivec2 screen) {
     RegisterOnce();
+    // Before the scene: the camera fits its view to the screen when it is made.
+    Screen::SetSize(screen.x, screen.y);
     Stats::DropInstance();
     EngineConfig config;
     config.assetsDir = assetsDir;
