@@ -7,7 +7,9 @@
 //                    (100 by default), of the noisy bot, and of the players who do not look: a table
 //   bot --people     the check of the first level and a sample of later stages by the model of people
 //   bot --count-levels   the number of levels
-// Players: novice, average, good (the model of people, docs/human_model.md); noisy (a bot that knows
+// --notes: a person says why it touches.
+// Players: novice, average, good (the model of people, docs/human_model.md), or person:RMIN,RMAX,JITTER,HORIZON
+// (a profile of one's own: reaction times, jitter in seconds, horizon in seconds of flight); noisy (a bot that knows
 // every ring: reaction 0.2-0.3 s, misjudged heights), steady; tap, never, hold, random, rhythm:H/R.
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +34,15 @@ struct Options {
     int tries = 1;
     bool triesSet = false;
     uint32_t seed = 1;
-    bool prove = false, measure = false, people = false, countLevels = false, verbose = false;
+    bool prove = false, measure = false, people = false, countLevels = false, verbose = false, notes = false;
     std::string trace, script;
 };
 
 const char* Usage() {
     return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]]\n"
-           "           [--player novice|average|good|noisy|steady|tap|never|hold|random|rhythm:H/R]\n"
+           "           [--player novice|average|good|person:RMIN,RMAX,JITTER,HORIZON|noisy|steady|tap|never|hold|random|rhythm:H/R]\n"
            "           [--tries N] [--seed K] [--prove | --measure | --people | --count-levels] [--verbose]\n"
-           "           [--trace FILE] [--script FILE]\n";
+           "           [--trace FILE] [--script FILE] [--notes]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -53,6 +55,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--people") o.people = true;
         else if (a == "--count-levels") o.countLevels = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--notes") o.notes = true;
         else if (a == "--assets" && (v = value())) o.assets = v;
         else if (a == "--scene" && (v = value())) o.scene = v;
         else if (a == "--trace" && (v = value())) o.trace = v;
@@ -71,6 +74,10 @@ std::unique_ptr<Pilot> MakePilot(const std::string& name) {
     if (name == "novice") return std::make_unique<HumanPilot>(HumanPilot::Novice());
     if (name == "average") return std::make_unique<HumanPilot>(HumanPilot::Average());
     if (name == "good") return std::make_unique<HumanPilot>(HumanPilot::Good());
+    HumanPilot::Profile p{"person", 0.0, 0.0, 0.0, 0.0f};
+    if (std::sscanf(name.c_str(), "person:%lf,%lf,%lf,%f", &p.reactionMin, &p.reactionMax, &p.jitter, &p.horizon) == 4 &&
+        p.reactionMin > 0.0 && p.reactionMax >= p.reactionMin && p.jitter >= 0.0 && p.horizon > 0.0f)
+        return std::make_unique<HumanPilot>(p);
     if (name == "noisy") return std::make_unique<RingChaser>(RingChaser::Noisy());
     if (name == "steady") return std::make_unique<RingChaser>(RingChaser::Steady());
     if (name == "tap") return std::make_unique<TapSpam>();
@@ -282,6 +289,7 @@ int main(int argc, char** argv) {
             std::fputs(Usage(), stderr);
             return 2;
         }
+        if (auto* person = dynamic_cast<HumanPilot*>(pilot.get()); person && o.notes) person->SetNotes(stdout);
         int wins = 0, count = 0;
         for (const StageRef& st : Stages(session, o))
             for (int t = 0; t < o.tries; ++t, ++count) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,7 +34,7 @@ public:
         double jitter;                    // a touch lands up to this much early or late, seconds
         float horizon;                    // how far ahead it looks and plans, seconds of flight
     };
-    static Profile Novice() { return {"novice", 0.24, 0.30, 0.12, 0.9f}; }
+    static Profile Novice() { return {"novice", 0.25, 0.30, 0.15, 0.8f}; }
     static Profile Average() { return {"average", 0.19, 0.26, 0.08, 1.5f}; }
     static Profile Good() { return {"good", 0.15, 0.21, 0.05, 2.5f}; }
 
@@ -47,6 +48,8 @@ public:
     explicit HumanPilot(Profile profile, glm::ivec2 screen = Sight::Phone) : m_profile(profile), m_screen(screen) {}
 
     const char* Name() const override { return m_profile.name; }
+    // Says why it touches, into `out` (none: quiet).
+    void SetNotes(FILE* out) { m_notes = out; }
     void Begin(const Course& course, std::mt19937& random) override;
     bool Hold(const HeroView& hero) override;
 
@@ -63,20 +66,26 @@ private:
     };
 
     void Look(const HeroView& hero);
+    void See(Seen& seen);
+    const std::vector<Course::Obstacle>& Rocks(const HeroView& hero);
     Target Aim(const HeroView& hero);
     void Fly(const HeroView& hero);
     void Land(const HeroView& hero);
     // A decision now: the finger goes down (for about `hold` seconds) or up.
     void Decide(double now, bool press, double hold = 0.0);
+    void Note(const char* format, ...) const;
     double Reaction();
     double Jitter();
     float Horizon(const HeroView& hero) const;
     double Lead() const { return 0.5 * (m_profile.reactionMin + m_profile.reactionMax); }
 
     Profile m_profile;
+    FILE* m_notes = nullptr;
     glm::ivec2 m_screen;
     Course::Hero m_feel;
     std::vector<Seen> m_seen;  // by ring, as the course lists them
+    std::vector<Seen> m_rocksSeen;  // by obstacle, as the course lists them
+    std::vector<Course::Obstacle> m_rocks;  // where it thinks those it has seen stand
     bool m_finger = false;
     // The next change of the finger, already decided.
     bool m_pending = false;
@@ -86,7 +95,6 @@ private:
     double m_pendingHold = 0.0;
     double m_plannedRelease = -1.0;  // a tap's release, decided with its press
     double m_pressedAt = -1.0;
-    double m_readyAt = 0.0;  // no new decision before then
     float m_boxError = 0.0f;
     bool m_landingTap = false;  // the touch under the parachute is one of its own
     int m_aimed = -2;  // the ring the player aims at, and how it misjudges the ground meanwhile

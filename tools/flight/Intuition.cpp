@@ -37,7 +37,10 @@ Intuition::Outcome Intuition::Try(const State& from, float holdSeconds, float ai
         else
             GlideStep(s);
         const float height = s.pos.y - m_course.GroundAt(s.pos.z) - m_groundShift;
-        if (s.pos.z <= m_knownTo) o.clearance = std::min(o.clearance, m_course.Blocked(s.pos) ? -2.0f : height);
+        if (s.pos.z <= m_knownTo) {
+            const bool blocked = m_obstacles ? Course::Blocked(*m_obstacles, s.pos) : m_course.Blocked(s.pos);
+            o.clearance = std::min(o.clearance, blocked ? -2.0f : height);
+        }
         if (holding) {
             o.highest = std::max(o.highest, height);
             o.slowest = std::min(o.slowest, glm::length(s.vel));

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "Course.h"
@@ -25,9 +27,11 @@ public:
     explicit Intuition(const Course& course) : Intuition(course, course.HeroLimits()) {}
     // A feel of its own for the hero, and the ground and what stands on it
     // known only as far along z as `knownTo`: beyond it nothing is in the way.
-    // The ground may seem `groundShift` higher than it is.
-    Intuition(const Course& course, const Course::Hero& feel, float knownTo = 1e9f, float groundShift = 0.0f)
-        : m_course(course), m_feel(feel), m_knownTo(knownTo), m_groundShift(groundShift) {}
+    // The ground may seem `groundShift` higher than it is, and the rocks
+    // stand where `obstacles` says (none: where they are).
+    Intuition(const Course& course, const Course::Hero& feel, float knownTo = 1e9f, float groundShift = 0.0f,
+              const std::vector<Course::Obstacle>* obstacles = nullptr)
+        : m_course(course), m_feel(feel), m_knownTo(knownTo), m_groundShift(groundShift), m_obstacles(obstacles) {}
     State Glide(State s, float seconds) const;
     // `anywhere`: the crossing counts where the hero reaches the aim's z,
     // holding or not; otherwise only once the hold is over.
@@ -45,4 +49,5 @@ private:
     Course::Hero m_feel;
     float m_knownTo;
     float m_groundShift;
+    const std::vector<Course::Obstacle>* m_obstacles;
 };

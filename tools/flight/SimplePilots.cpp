@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "HeroView.h"
 
 void TapSpam::Begin(const Course& course, std::mt19937& random) {
     Pilot::Begin(course, random);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "HeroView.h"
 #include "Pilot.h"
 
 // Players who do not look: they start the run with a press like everyone,
@@ -17,11 +18,11 @@ private:
     bool m_down = false;
 };
 
-// Never touches the screen.
+// Never touches the screen again after the touch that starts the run.
 class NeverTouch : public Pilot {
 public:
     const char* Name() const override { return "never touch"; }
-    bool Hold(const HeroView&) override { return false; }
+    bool Hold(const HeroView& hero) override { return !hero.started; }
 };
 
 // Presses at once and holds to the end.
