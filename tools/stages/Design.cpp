@@ -56,6 +56,10 @@ void ReadKnobs(const json& j, Knobs& k) {
     Opt(j, "steepness", k.steepness);
     Opt(j, "archGap", k.archGap);
     Opt(j, "slabGap", k.slabGap);
+    Opt(j, "maxFall", k.maxFall);
+    Opt(j, "maxRise", k.maxRise);
+    Opt(j, "glideRings", k.glideRings);
+    Opt(j, "takeoffDrop", k.takeoffDrop);
 }
 
 LevelDesign ReadLevel(const json& j, const Design& d) {

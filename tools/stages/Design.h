@@ -44,6 +44,13 @@ struct Knobs {
     float steepness = 1.0f;  // ground drops, rises and dips by this factor
     float archGap = 7.0f;    // an arch's opening over the flight
     float slabGap = 2.6f;    // a moving slab's top under the flight, at its highest
+    // How steeply rings may follow one another, down and up, in height per unit along z.
+    float maxFall = 10.0f;
+    float maxRise = 10.0f;
+    // Rings before the first section, this far from the start, where a hero
+    // that is never touched glides: a first flight that needs no touch yet.
+    std::vector<float> glideRings;
+    float takeoffDrop = 4.0f;  // how far the ground falls under the first glide
 };
 
 struct StageDesign {
