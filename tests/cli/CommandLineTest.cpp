@@ -133,6 +133,18 @@ TEST_F(CommandLine, ABadInputScriptIsStatusTwoWithItsLine) {
     EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
 }
 
+TEST_F(CommandLine, AClickPathThatIsNotUtf8IsSaidInTheReportLikeAnyOther) {
+    const std::string script = dataDir + "/clicks.txt";
+    std::ofstream(script, std::ios::binary) << "0.5 click UI/\xff\xfe/Bad\n0.6 click UI/\xc3\n";
+    const json r = Report({"--seconds", "1", "--input", script});
+    int said = 0;
+    for (const auto& line : r["log"]) {
+        const std::string text = line.get<std::string>();
+        said += text == "input: no control at \"UI/\xef\xbf\xbd\xef\xbf\xbd/Bad\"" || text == "input: no control at \"UI/\xef\xbf\xbd\"";
+    }
+    EXPECT_EQ(said, 2) << r["log"].dump();
+}
+
 TEST_F(CommandLine, AReportThatCannotBeWrittenAtTheEndIsStatusFour) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "3", "--report", "/dev/full"});
