@@ -128,9 +128,24 @@ TEST_F(CommandLine, ABadInputScriptIsStatusTwoWithItsLine) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    const GameRun folder = RunGame({"--headless", "--data-dir", dataDir, "--input", dataDir});
-    EXPECT_EQ(folder.status, 2);
-    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    const struct {
+        const char* input;
+        const char* says;
+    } files[] = {
+        {"", "is a folder"},
+        // A device that never ends is read no further than a script can be.
+        {"/dev/zero", "/dev/zero: larger than 8388608 bytes"},
+    };
+    for (const auto& f : files) {
+        const std::string input = *f.input ? f.input : dataDir;
+        if (!fs::exists(input)) continue;
+        const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--input", input});
+        EXPECT_EQ(r.status, 2) << input;
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+    }
+    const GameRun big = RunGame({"--headless", "--data-dir", dataDir, "--input", "-"}, std::string(9u << 20, '\n'));
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("<stdin>: larger than 8388608 bytes"), std::string::npos) << big.err;
 }
 
 TEST_F(CommandLine, AClickPathThatIsNotUtf8IsSaidInTheReportLikeAnyOther) {

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -128,15 +126,13 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     InputScript& script = s.script;
     if (!cl.inputFile.empty()) {
         std::string text;
-        if (cl.inputFile == "-") {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        } else {
-            try {
-                text = ReadTextFile(cl.inputFile, true);  // a pipe serves, a folder does not
-            } catch (const DataError& e) {
-                std::fprintf(stderr, "updraft: %s\n", e.what());
-                return 2;
-            }
+        try {
+            // A pipe serves, a folder does not; neither is read past the limit.
+            text = cl.inputFile == "-" ? ReadTextStream(std::cin, "<stdin>", InputScript::kMaxBytes)
+                                       : ReadTextFile(cl.inputFile, true, InputScript::kMaxBytes);
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "updraft: %s\n", e.what());
+            return 2;
         }
         const std::string bad = script.Parse(text, cl.inputFile == "-" ? "<stdin>" : cl.inputFile);
         if (!bad.empty()) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <istream>
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -22,7 +22,20 @@
 
 using nlohmann::json;
 
-std::string ReadTextFile(const std::string& path, bool allowStreams) {
+std::string ReadTextStream(std::istream& in, const std::string& name, size_t maxBytes) {
+    // In pieces, so that a stream without end (a device) stops at the limit.
+    std::string text;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxBytes) throw DataError(name + ": larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    if (in.bad()) throw DataError(name + ": cannot read the file");
+    return text;
+}
+
+std::string ReadTextFile(const std::string& path, bool allowStreams, size_t maxBytes) {
     // A folder opens and reads as empty, and a FIFO blocks until someone writes.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -31,10 +44,7 @@ std::string ReadTextFile(const std::string& path, bool allowStreams) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw DataError(path + ": cannot read the file");
-    return ss.str();
+    return ReadTextStream(in, path, maxBytes);
 }
 
 json ParseJsonFile(const std::string& path) { return ParseJsonText(ReadTextFile(path), path); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +65,10 @@ private:
 };
 
 // The text of a file, or a DataError naming it. A folder is an error, and so
-// is a FIFO or a device unless `allowStreams` (an input script may be a pipe).
-std::string ReadTextFile(const std::string& path, bool allowStreams = false);
+// is a FIFO or a device unless `allowStreams` (an input script may be a pipe),
+// and so is more than `maxBytes`.
+std::string ReadTextFile(const std::string& path, bool allowStreams = false, size_t maxBytes = SIZE_MAX);
+// The rest of a stream, at most `maxBytes` of it; `name` stands for it in messages.
+std::string ReadTextStream(std::istream& in, const std::string& name, size_t maxBytes);
 // A JSON data file, read as ParseJsonText does (JsonText.h).
 nlohmann::json ParseJsonFile(const std::string& path);
