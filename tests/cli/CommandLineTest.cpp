@@ -1,8 +1,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -165,6 +168,20 @@ TEST_F(CommandLine, AReportThatCannotBeWrittenAtTheEndIsStatusFour) {
     const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "3", "--report", "/dev/full"});
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.err.find("cannot write the report to /dev/full"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, AFileSizeLimitReadsAsAFullDisk) {
+    // 2 blocks of the shell's ulimit: the save fits, the events and the report do not.
+    const std::string cmd = "ulimit -f 2 && exec '" + std::string(UPDRAFT_BIN) + "' --headless --data-dir '" + dataDir +
+                            "' --frames 30 --report '" + dataDir + "/report.json' 2>'" + dataDir + "/err'";
+    const int raw = std::system(("sh -c \"" + cmd + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 4);
+    std::stringstream err;
+    err << std::ifstream(dataDir + "/err").rdbuf();
+    EXPECT_NE(err.str().find("events: cannot write"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("cannot write the report"), std::string::npos) << err.str();
+    EXPECT_TRUE(json::parse(std::ifstream(dataDir + "/prefs.json")).contains("first_start_day")) << "the save itself fits";
 }
 
 TEST_F(CommandLine, ASecondGameOnTheSameDataFolderPlaysWithoutSavingAndSaysSo) {

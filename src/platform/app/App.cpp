@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -101,6 +102,11 @@ int Finish(Session& s, int status) {
 }  // namespace
 
 int App::Run(int argc, char** argv, const GameHooks& hooks) {
+#ifdef SIGXFSZ
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which
+    // every writer handles as a full disk, instead of the signal killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     auto session = std::make_unique<Session>();
     Session& s = *session;
     CommandLine& cl = s.cl;
