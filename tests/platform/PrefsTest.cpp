@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/ReplaceFile.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -208,6 +209,52 @@ TEST_F(PrefsTest, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
     target.Load();
     EXPECT_EQ(target.GetInt("num_coins"), 4);
     EXPECT_FALSE(fs::exists(elsewhere + "/updraft.json.tmp"));
+}
+
+// Whatever sits where the temp file goes is replaced, never written through:
+// a link planted there would have had the save write into the file it names,
+// and then be renamed over the store itself.
+TEST_F(PrefsTest, TheTempFileOfASaveIsMadeAfreshNeverThroughWhatIsThere) {
+    const std::string victim = dir + "/victim.txt";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& tmp)> plant;
+    } planted[] = {
+        {"a link to another file", [&](const std::string& tmp) { fs::create_symlink(victim, tmp); }},
+        {"a link to nothing", [&](const std::string& tmp) { fs::create_symlink(dir + "/nothing", tmp); }},
+        {"a temp file left by a crash", [&](const std::string& tmp) { std::ofstream(tmp) << "half a sa"; }},
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::function<bool()> save;
+    } writers[] = {
+        {"the save", path,
+         [&] {
+             Prefs p(path);
+             p.SetInt("num_coins", 7);
+             return p.Save();
+         }},
+        {"a file replaced whole (the kept remote settings)", dir + "/remote_settings.json", [&] {
+             std::string why;
+             return ReplaceFile(dir + "/remote_settings.json", R"({"num_coins": 7})", why) == Replaced::Yes;
+         }},
+    };
+    for (const auto& w : writers) {
+        for (const auto& p : planted) {
+            SCOPED_TRACE(std::string(w.name) + ", over " + p.name);
+            fs::remove(w.file);
+            fs::remove(dir + "/nothing");
+            std::ofstream(victim) << "not the game's";
+            p.plant(w.file + ".tmp");
+            ASSERT_TRUE(w.save());
+            EXPECT_EQ(ReadFile(victim), "not the game's");
+            EXPECT_FALSE(fs::exists(dir + "/nothing"));
+            EXPECT_FALSE(fs::is_symlink(w.file));
+            EXPECT_NE(ReadFile(w.file).find("\"num_coins\": 7"), std::string::npos) << ReadFile(w.file);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(w.file + ".tmp")));
+        }
+    }
 }
 
 TEST_F(PrefsTest, ASecondStoreOnTheSameFolderReadsButNeverSavesAndSaysSoOnce) {

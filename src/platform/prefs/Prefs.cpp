@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/ReplaceFile.h"
+
 
 namespace fs = std::filesystem;
 
@@ -275,15 +277,6 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() { m_values.clear(); }
 
-bool Prefs::Fail(const char* step) {
-    if (!m_failureReported) {
-        std::fprintf(stderr, "prefs: could not save %s (%s: %s); the old file is kept and the next save tries again\n",
-                     m_path.c_str(), step, std::strerror(errno));
-        m_failureReported = true;
-    }
-    return false;
-}
-
 bool Prefs::Save() {
     if (m_path.empty()) return true;
     TakeLock();
@@ -298,44 +291,19 @@ bool Prefs::Save() {
     const std::string target = m_ops.WriteTarget(m_path);
     const std::string dir = fs::path(target).parent_path().string();
     if (!dir.empty()) m_ops.MakeFolders(dir);
-    const std::string tmp = target + ".tmp";
-
-    const int fd = m_ops.OpenForWrite(tmp);
-    if (fd < 0) return Fail("create");
-    if (!m_ops.Write(fd, text.data(), text.size())) {
-        const int saved = errno;
-        m_ops.Close(fd);
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("write");
+    std::string why;
+    const Replaced done = ReplaceFile(target, text, why, m_ops);
+    if (done == Replaced::Yes) {
+        m_failureReported = false;
+        return true;
     }
-    if (!m_ops.Flush(fd)) {
-        const int saved = errno;
-        m_ops.Close(fd);
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("flush");
+    if (!m_failureReported) {
+        if (done == Replaced::NotDurable)
+            std::fprintf(stderr, "prefs: saved %s but %s; it may not survive a power cut\n", m_path.c_str(), why.c_str());
+        else
+            std::fprintf(stderr, "prefs: could not save %s (%s); the old file is kept and the next save tries again\n",
+                         m_path.c_str(), why.c_str());
     }
-    if (!m_ops.Close(fd)) {
-        const int saved = errno;
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("close");
-    }
-    if (!m_ops.Rename(tmp, target)) {
-        const int saved = errno;
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("rename");
-    }
-    // The rename is only durable once the directory is on disk too.
-    if (!m_ops.SyncDirectory(dir)) {
-        if (!m_failureReported)
-            std::fprintf(stderr, "prefs: saved %s but could not sync its folder (%s); it may not survive a power cut\n",
-                         m_path.c_str(), std::strerror(errno));
-        m_failureReported = true;
-        return false;
-    }
-    m_failureReported = false;
-    return true;
+    m_failureReported = true;
+    return false;
 }

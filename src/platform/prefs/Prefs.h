@@ -66,7 +66,6 @@ public:
     bool Saves() const { return m_saves; }
 
 private:
-    bool Fail(const char* step);
     void TakeLock();
     void ReadValues(const std::vector<std::pair<std::string, nlohmann::json>>& values);
     std::string DatedName() const;
