@@ -320,7 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{CORPUS "start_far_away.json", "Levels/Start", "position", "is out of range"},
                       BrokenScene{CORPUS "start_out_of_world.json", "Levels/Start", "position", "at most 100000"},
                       BrokenScene{CORPUS "zero_quaternion.json", "Tilted", "rotation", "a rotation quaternion needs a length above 0"},
-                      BrokenScene{CORPUS "zero_stages.json", "Levels", "LevelManager.m_subLevels", "at least one stage"}),
+                      BrokenScene{CORPUS "zero_stages.json", "Levels", "LevelManager.m_subLevels", "at least one stage"},
+                      // Seven small prefabs, each of ten copies of the next: a million nodes unbounded.
+                      BrokenScene{CORPUS "nodes_multiplied_by_prefabs.json", "Levels/Node", "prefab",
+                                  "more than 200000 nodes, prefab copies included"}),
     [](const auto& param) {
         std::string n = param.param.file;
         n = n.substr(n.rfind('/') + 1);

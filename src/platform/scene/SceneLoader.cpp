@@ -53,6 +53,16 @@ static bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; 
 
 namespace {
 
+// Every node deeper than this is an error: the loader, copies and the scene
+// walk trees by recursion.
+constexpr int kMaxNodeDepth = 32;
+// Prefabs that hold copies of prefabs multiply: without a bound a few small
+// files make millions of nodes (and run out of memory after minutes).
+constexpr size_t kMaxNodes = 200000;
+// Positions and scales beyond these are mistakes, and would overflow the physics.
+constexpr float kMaxPosition = 100000.0f;
+constexpr float kMaxScale = 10000.0f;
+
 // One file being built: its nodes, and the references to resolve once all exist.
 class FileBuild final : public FieldReader {
 public:
@@ -85,6 +95,11 @@ private:
         const FieldInfo* fieldInfo;
     };
 
+    void CountMade(size_t nodes, const std::string& path, const char* field) {
+        m_nodes += nodes;
+        if (m_nodes > kMaxNodes)
+            Error(path, field, "the file would make more than " + std::to_string(kMaxNodes) + " nodes, prefab copies included");
+    }
     void ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance, int depth);
     void AddComponents(Node& node, const json& list, const std::string& path);
     void ReadFields(Component& c, const TypeInfo& info, const json& j, const std::string& path, const std::string& label);
@@ -94,23 +109,24 @@ private:
     std::string m_file;
     TemplateStore& m_templates;
     std::vector<Deferred> m_deferred;
+    size_t m_nodes = 0;  // made so far, prefab copies included
     std::string m_nodePath;  // context for deferred references
     std::string m_field;
     const Component* m_component = nullptr;
     const FieldInfo* m_fieldInfo = nullptr;
 };
 
-// Every node deeper than this is an error: the loader, copies and the scene
-// walk trees by recursion.
-constexpr int kMaxNodeDepth = 32;
-// Positions and scales beyond these are mistakes, and would overflow the physics.
-constexpr float kMaxPosition = 100000.0f;
-constexpr float kMaxScale = 10000.0f;
 
 int Height(const Node& n) {
     int h = 0;
     for (size_t i = 0; i < n.ChildCount(); ++i) h = std::max(h, Height(*n.Child(i)));
     return h + 1;
+}
+
+size_t CountNodes(const Node& n) {
+    size_t count = 1;
+    for (size_t i = 0; i < n.ChildCount(); ++i) count += CountNodes(*n.Child(i));
+    return count;
 }
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -288,11 +304,13 @@ std::unique_ptr<Node> FileBuild::BuildNode(const json& j, const std::string& par
         if (depth + Height(*tmpl) > kMaxNodeDepth)
             Error(Join(parentPath, name), "prefab",
                   "its nodes would nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+        CountMade(CountNodes(*tmpl), Join(parentPath, name), "prefab");
         node = Scene::CloneTree(*tmpl);
         if (!j.contains("name")) name = node->Name();
     } else {
         if (depth + 1 > kMaxNodeDepth)
             Error(Join(parentPath, name), "children", "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+        CountMade(1, Join(parentPath, name), "children");
         node = std::make_unique<Node>();
     }
     node->SetName(name);

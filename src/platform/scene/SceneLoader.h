@@ -40,8 +40,8 @@ private:
 //            "override": {"child/path": {"Type": {field: value}}}}
 // Keys starting with "//" are comments. Any problem stops the load with a
 // DataError naming the file, the node path and the field: among them a file
-// nested deeper than 64 levels of JSON, nodes deeper than 32 levels (prefab
-// copies included), a number that does not fit its field, a position more
+// nested deeper than 64 levels of JSON, nodes deeper than 32 levels or more
+// than 200000 of them in a file (prefab copies included), a number that does not fit its field, a position more
 // than 100000 units from its parent, a scale not above 0 or above 10000, a
 // scene without nodes, and a reference registered as required left null.
 class SceneLoader {
