@@ -15,6 +15,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -53,6 +54,7 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
     config.fixedStep = StepLength;
     config.seed = seed;
     Layers::Configure(config.settings);
+    Tags::Configure(config.settings);
     m_engine = std::make_unique<Engine>(config);
     m_engine->LoadScene(!scene.empty() && scene.front() == '/' ? scene : m_engine->AssetPath(scene));
     m_engine->SetInputPump([this] {
