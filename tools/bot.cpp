@@ -6,6 +6,7 @@
 //   bot --measure    win rates of people (novice, average, good) over --tries first tries a stage
 //                    (100 by default), of the noisy bot, and of the players who do not look: a table
 //   bot --people     the check of the first level and a sample of later stages by the model of people
+//   bot --rates      one line a stage: level, stage, the share of --tries first tries --player wins (for tuning)
 //   bot --count-levels   the number of levels
 // --notes: a person says why it touches.
 // Players: novice, average, good (the model of people, docs/human_model.md), or person:RMIN,RMAX,JITTER,HORIZON
@@ -34,14 +35,14 @@ struct Options {
     int tries = 1;
     bool triesSet = false;
     uint32_t seed = 1;
-    bool prove = false, measure = false, people = false, countLevels = false, verbose = false, notes = false;
+    bool prove = false, measure = false, people = false, rates = false, countLevels = false, verbose = false, notes = false;
     std::string trace, script;
 };
 
 const char* Usage() {
     return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]]\n"
            "           [--player novice|average|good|person:RMIN,RMAX,JITTER,HORIZON|noisy|steady|tap|never|hold|random|rhythm:H/R]\n"
-           "           [--tries N] [--seed K] [--prove | --measure | --people | --count-levels] [--verbose]\n"
+           "           [--tries N] [--seed K] [--prove | --measure | --people | --rates | --count-levels] [--verbose]\n"
            "           [--trace FILE] [--script FILE] [--notes]\n";
 }
 
@@ -53,6 +54,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--prove") o.prove = true;
         else if (a == "--measure") o.measure = true;
         else if (a == "--people") o.people = true;
+        else if (a == "--rates") o.rates = true;
         else if (a == "--count-levels") o.countLevels = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--notes") o.notes = true;
@@ -156,11 +158,9 @@ struct HabitWins {
     std::string winners;  // names of those who won, with their wins
 };
 
-HabitWins FlyHabits(StageSession& s, const StageRef& st, const Options& o, int scale, bool print, size_t kinds = 100) {
+HabitWins FlyHabits(StageSession& s, const StageRef& st, const Options& o, int scale, bool print) {
     HabitWins out;
-    std::vector<Habit> habits = Habits(scale);
-    habits.resize(std::min(kinds, habits.size()));
-    for (const Habit& h : habits) {
+    for (const Habit& h : Habits(scale)) {
         auto pilot = MakePilot(h.player);
         int wins = 0;
         for (int t = 0; t < h.tries; ++t) {
@@ -192,8 +192,7 @@ int Prove(StageSession& s, const Options& o) {
             std::printf("%s ", ok ? "ok  " : "FAIL");
             PrintTry(st, *steady, r);
         }
-        // Until the stages are made for them, only the first three habits.
-        failures += FlyHabits(s, st, o, 1, true, 3).wins;
+        failures += FlyHabits(s, st, o, 1, true).wins;
     }
     std::printf("%s: %d failures\n", failures ? "bot proof failed" : "bot proof passed", failures);
     return failures ? 1 : 0;
@@ -234,35 +233,27 @@ int Measure(StageSession& s, const Options& o) {
 }
 
 // The first level as people find it, and a sample of later stages: fails when
-// the first level is too hard for average or novice players, level 10 too
-// easy for good ones, or a player who does not look wins a stage of the sample.
+// the first level is too hard for average or novice players, a stage of level
+// 10 too easy for good ones, or a stage of the sample out of their reach.
 int People(StageSession& s, const Options& o) {
-    const int tries = o.triesSet ? o.tries : 60;
+    const int tries = o.triesSet ? o.tries : 100;
     int failures = 0;
-    auto check = [&](const StageRef& st, const char* player, int rate, bool atLeast, int figure) {
+    auto check = [&](const StageRef& st, const char* player, int count, bool atLeast, int figure) {
+        const int rate = WinRate(s, st, player, count, o);
         const bool ok = atLeast ? rate >= figure : rate <= figure;
         failures += !ok;
         std::printf("%s level %d stage %d  %-8s %3d%% of %d tries (%s %d%%)\n", ok ? "ok  " : "FAIL", st.level, st.stage + 1, player, rate,
-                    tries, atLeast ? "at least" : "at most", figure);
+                    count, atLeast ? "at least" : "at most", figure);
+        std::fflush(stdout);
     };
     for (int stage = 0; stage < s.StageCount(1); ++stage) {
-        const StageRef st{1, stage};
-        check(st, "average", WinRate(s, st, "average", tries, o), true, 90);
-        check(st, "novice", WinRate(s, st, "novice", tries, o), true, 60);
+        check({1, stage}, "average", tries, true, 90);
+        check({1, stage}, "novice", tries, true, 60);
     }
-    if (s.LevelCount() >= 10) {
-        for (int stage = 0; stage < s.StageCount(10); ++stage) {
-            const StageRef st{10, stage};
-            check(st, "good", WinRate(s, st, "good", tries, o), false, 50);
-        }
-    }
-    // Later levels, one stage of each fifth level: how people do there is for the table; here just that they can.
-    for (int level = 5; level <= s.LevelCount(); level += 5) {
-        const StageRef st{level, (level / 5) % s.StageCount(level)};
-        const int good = WinRate(s, st, "good", tries / 2, o);
-        const int average = WinRate(s, st, "average", tries / 2, o);
-        std::printf("     level %d stage %d  good %d%%, average %d%%\n", st.level, st.stage + 1, good, average);
-    }
+    if (s.LevelCount() >= 10)
+        for (int stage = 0; stage < s.StageCount(10); ++stage) check({10, stage}, "good", tries * 3 / 5, false, 50);
+    // One stage of every fifth level: good players win some of it.
+    for (int level = 5; level <= s.LevelCount(); level += 5) check({level, (level / 5) % s.StageCount(level)}, "good", tries * 3 / 10, true, 1);
     std::printf("%s: %d failures\n", failures ? "people check failed" : "people check passed", failures);
     return failures ? 1 : 0;
 }
@@ -280,6 +271,15 @@ int main(int argc, char** argv) {
         if (o.prove) return Prove(session, o);
         if (o.measure) return Measure(session, o);
         if (o.people) return People(session, o);
+        if (o.rates) {
+            if (!MakePilot(o.player)) {
+                std::fputs(Usage(), stderr);
+                return 2;
+            }
+            for (const StageRef& st : Stages(session, o))
+                std::printf("%d %d %d\n", st.level, st.stage + 1, WinRate(session, st, o.player, o.triesSet ? o.tries : 100, o));
+            return 0;
+        }
         if (o.countLevels) {
             std::printf("%d\n", session.LevelCount());
             return 0;

@@ -12,9 +12,9 @@ namespace {
 constexpr float Holds[] = {0.08f, 0.12f, 0.16f, 0.2f, 0.25f, 0.3f, 0.4f, 0.5f, 0.65f, 0.8f, 1.0f, 1.3f};
 // The shortest touch a finger makes.
 constexpr double MinTouch = 0.05;
-// Near enough to a ring's middle not to touch; a hold that would carry the
-// hero this far over it is let go early.
-constexpr float NearShare = 0.5f;  // of the ring's opening
+// Near enough to a ring's middle not to touch (a quarter of its opening); a
+// hold that would carry the hero this far over it is let go early.
+constexpr float NearShare = 0.5f;  // of half the opening
 constexpr float Over = 1.0f;
 // A touch is worth it when it brings the hero this much closer.
 constexpr float Gain = 0.5f;

@@ -8,24 +8,27 @@
 #include "Pilot.h"
 #include "Sight.h"
 
-// A model of a person on a first try of a stage, on a phone held upright.
-// It knows only what it has seen: rings that came onto the screen (in front
-// of the camera, inside its view, not behind a hill), and of those only the
-// ones within its planning horizon, a second or two of flight ahead; the
-// ground and the rocks as far as that horizon. It judges far things worse
-// than near ones (a height error that grows with distance, drawn once per
-// ring), and its feel for the flight (how fast a glide falls, how a held
-// touch turns the climb, where a climb noses over) is a little off, by its
-// own amount each try.
+// A model of a person on a first try of a stage, on a phone held upright
+// (docs/human_model.md). It knows only what it has seen: rings and rocks that
+// came onto the screen (in front of the camera, inside its view, not behind a
+// hill), and of those only the ones within its planning horizon, a second or
+// two of flight ahead; the ground a second ahead. It judges far things worse
+// than near ones (an error that grows with distance, drawn once per thing),
+// misjudges its height over the ground, and its feel for the flight (how fast
+// a glide falls, how a held touch turns the climb, where a climb noses over)
+// is a little off, by its own amount each try.
 //
-// It decides as a person does, then its finger follows a reaction time
-// later; each touch (down and up) lands up to the jitter early or late, and
-// one touch in twenty never lands: the player notices a reaction time after
-// and decides again. A decision to touch picks how long to hold from its feel
-// (a tap or a long climb); while holding it lets go early when the climb
-// would carry it over the ring, and lets go when the hero noses over. With
-// no ring in its horizon it keeps a comfortable height over the ground.
-// Under the parachute it taps to sink onto the middle of the landing boxes.
+// It decides, then its finger follows a reaction time later; each touch,
+// down and up, lands up to the jitter early or late, and one touch in twenty
+// never lands: it notices, and touches again a reaction time later. It
+// touches only to lift the hero when a glide would pass under the ring it
+// aims at, choosing from its feel how long to hold (a tap or a long climb),
+// and not before it must: not for a ring more than about a second away,
+// not while a touch a moment later would do as well, unless the ground comes
+// up. Holding, it lets go early when the climb would carry the hero over the
+// ring, and lets go when the hero noses over. With no ring in its horizon it
+// keeps a comfortable height over the ground. Under the parachute it taps to
+// sink onto the middle of the landing boxes.
 class HumanPilot : public Pilot {
 public:
     struct Profile {
