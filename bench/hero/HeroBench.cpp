@@ -18,6 +18,7 @@
 #include "support/AllocCounter.h"
 #include "support/BulletMirror.h"
 #include "support/Percentile.h"
+#include "support/Preemption.h"
 
 namespace {
 
@@ -49,25 +50,51 @@ void StageHeroFlying(benchmark::State& state) { Measure(state, false); }
 void StageHeroAndDebris(benchmark::State& state) { Measure(state, true); }
 
 // The engine's physics step and a bare Bullet world of the same scene, in
-// turn: before each bare step (untimed) the bare world takes the state the
-// engine's step left. Argument 1: with 60 debris bodies.
+// turn, the first of the two alternating: before each pair of steps
+// (untimed) the bare world takes the engine's state, so both step from the
+// same state and meet the same rings and crystals. The whole frame around
+// the engine's step (the game's logic, effects, UI layout and physics; no
+// drawing) is timed too, against the same bare step; frames that restart the
+// run are left out of it. Samples that a context switch hit are counted
+// apart. Argument 1: with 60 debris bodies.
 void StageOverBare(benchmark::State& state) {
     StageRun engine(state.range(0) == 1);
     Settle(engine);
     BulletMirror bare(PhysicsWorld::Instance());
     const Node* hero = engine.GetHero().GetNode();
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ours, theirs;
-    for (auto _ : state) {
-        engine.Step();
-        ours.push_back(engine.LastStepSeconds() * 1e6);
-        bare.Sync(hero);
-        const auto t0 = Clock::now();
+    SampleTimer timer;
+    Samples step, frame, theirs;
+    long restarts = 0, iteration = 0;
+    auto stepBare = [&] {
+        timer.Start();
         bare.Step(StageRun::StepLength);
-        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        theirs.Add(timer);
+    };
+    for (auto _ : state) {
+        bare.Sync(hero);
+        const bool bareFirst = (iteration++ & 1) != 0;
+        if (bareFirst) stepBare();
+        timer.Start();
+        engine.Step();
+        double us = 0.0;
+        const bool whole = timer.Stop(us);
+        if (!whole) {
+            ++step.preempted;
+            ++frame.preempted;
+        } else {
+            step.kept.push_back(engine.LastStepSeconds() * 1e6);
+            if (engine.LastStepRestarted()) ++restarts;
+            else frame.kept.push_back(us);
+        }
+        if (!bareFirst) stepBare();
     }
-    ReportSideBySide(state, ours, theirs);
+    ReportSideBySide(state, step, theirs, "engine");
+    ReportSideBySide(state, frame, theirs, "frame");
+    state.counters["restart_frames"] = static_cast<double>(restarts);
     state.counters["bare_bodies"] = bare.Bodies();
+    state.counters["bare_static_pairs"] = bare.StaticPairs();
+    state.counters["bare_trigger_contacts"] = static_cast<double>(bare.TriggerContacts());
+    state.counters["engine_pickups"] = engine.Pickups();
 }
 
 // Heap allocations of whole frames of the real flight: the hero collects
