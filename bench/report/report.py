@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Reads the benchmarks' JSON output and prints every figure against its target
+in one table (docs/performance.md). With --guard, fails (status 1) when peak
+memory is over its target: memory does not wander with the machine's load,
+timings do, so those are only printed."""
+import json
+import sys
+
+
+def load(files):
+    runs = {}
+    for name in files:
+        with open(name) as f:
+            for b in json.load(f).get("benchmarks", []):
+                runs[b["name"]] = b
+    return runs
+
+
+def find(runs, prefix):
+    for name, b in runs.items():
+        if name.startswith(prefix) and not b.get("error_occurred"):
+            return b
+    return None
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    guard = "--guard" in sys.argv
+    runs = load(args)
+    rows = []  # figure, target text, value text, met (True/False/None), is memory
+
+    def add(figure, target, value, met, memory=False):
+        rows.append((figure, target, value, met, memory))
+
+    def ratio(prefix, figure, key, limit, higher=False, fmt="{:.2f}", detail=None):
+        b = find(runs, prefix)
+        if not b or key not in b:
+            add(figure, ("≥ " if higher else "≤ ") + str(limit), "not run", None)
+            return
+        v = b[key]
+        met = v >= limit if higher else v <= limit
+        text = fmt.format(v) + (" (" + detail(b) + ")" if detail else "")
+        add(figure, ("≥ " if higher else "≤ ") + str(limit), text, met)
+
+    us = lambda a, b: lambda r: "{:.1f} / {:.1f} µs".format(r[a], r[b])
+    for p in ("p50", "p99"):
+        ratio("StageOverBare/debris:0", "stage physics step / bare Bullet, " + p, "engine_over_bare_" + p, 1.15,
+              detail=us("engine_us_" + p, "bare_us_" + p))
+    for p in ("p50", "p99"):
+        ratio("StageOverBare/debris:1", "stage with 60 debris, step / bare, " + p, "engine_over_bare_" + p, 1.15,
+              detail=us("engine_us_" + p, "bare_us_" + p))
+    for p in ("p50", "p99"):
+        ratio("EngineOverBare", "course physics step / bare Bullet, " + p, "engine_over_bare_" + p, 1.15,
+              detail=us("engine_us_" + p, "bare_us_" + p))
+    for p in ("p50", "p99"):
+        ratio("StageOverBare/debris:0", "whole headless frame / bare step, " + p, "frame_over_bare_" + p, 2.0,
+              detail=us("frame_us_" + p, "bare_us_" + p))
+    b = find(runs, "FlightAllocations/crates:0")
+    if b:
+        add("allocations per steady frame, flight with pickups", "0", "{:.2f}".format(b["allocs_per_frame"]),
+            b["allocs_per_frame"] == 0)
+    for threads in (2, 4):
+        ratio("FrameRate/threads:%d" % threads, "frame rate uncapped / floor, LP_NUM_THREADS=%d, 10 levels" % threads,
+              "ratio10_p50", 0.30, higher=True,
+              detail=lambda r: "{:.0f} / {:.0f} fps".format(r["game10_fps_p50"], r["floor_fps_p50"]))
+    ratio("FirstFrame", "first frame / bare window, 10 levels, p50", "ratio10_p50", 1.5,
+          detail=lambda r: "{:.0f} / {:.0f} ms; p99 {:.2f}".format(r["game10_ms_p50"], r["bare_ms_p50"], r["ratio10_p99"]))
+    b = find(runs, "PeakMemory")
+    if b:
+        for n in (10, 100):
+            v = b["above%d_mb_max" % n]
+            add("peak memory above the bare window, %d levels" % n, "≤ +32 MB",
+                "+{:.1f} MB ({:.1f} / {:.1f})".format(v, b["game%d_mb" % n], b["bare_mb"]), v <= 32.0, memory=True)
+    else:
+        add("peak memory above the bare window", "≤ +32 MB", "not run", None, memory=True)
+    ratio("HeadlessStart", "headless start / Godot 3 empty scene, 10 levels, p50", "ratio10_p50", 1.0,
+          detail=lambda r: "{:.0f} / {:.0f} ms".format(r["game10_ms_p50"], r["godot_ms_p50"]))
+    # What 100 levels cost beside 10.
+    within = lambda prefix, figure, key: ratio(prefix, figure, key, 1.10,
+                                               detail=lambda r: "100 levels / 10 levels, limit 1.10")
+    b = find(runs, "PeakMemory")
+    if b:
+        add("peak memory, 100 levels / 10", "≤ 1.10", "{:.3f}".format(b["100_over_10"]), b["100_over_10"] <= 1.10)
+    within("FirstFrame", "first frame, 100 levels / 10, p50", "100_over_10_p50")
+    within("HeadlessStart", "headless start, 100 levels / 10, p50", "100_over_10_p50")
+    fr = find(runs, "FrameRate/threads:4")
+    if fr:
+        v = fr["game100_fps_p50"] / fr["game10_fps_p50"]
+        add("frame rate, 100 levels / 10 (threads 4)", "≥ 0.90", "{:.3f}".format(v), v >= 0.90)
+    for name in ("StageOverBare/debris:0", "HeadlessStart", "FirstFrame"):
+        b = find(runs, name)
+        if b and "load_avg" in b:
+            print("load average during %s: %.1f" % (name, b["load_avg"]))
+            break
+
+    width = max(len(r[0]) for r in rows)
+    vwidth = max(len(r[2]) for r in rows)
+    print("%-*s  %-9s  %-*s  %s" % (width, "figure", "target", vwidth, "measured", "met"))
+    for figure, target, value, met, _ in rows:
+        print("%-*s  %-9s  %-*s  %s" % (width, figure, target, vwidth, value, {True: "yes", False: "NO", None: "-"}[met]))
+    if guard:
+        bad = [r for r in rows if r[4] and r[3] is not True]
+        if bad:
+            print("bench: peak memory over its target (or not measured): " + "; ".join(r[0] for r in bad))
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
