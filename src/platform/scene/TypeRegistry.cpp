@@ -44,8 +44,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 
 bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
     if (&other == this) return true;
-    for (const auto& [type, answer] : m_isA)
-        if (type == &other) return answer;
+    for (const auto& [known, answer] : m_isA)
+        if (known == &other) return answer;
     // The C++ type decides, the same for every component of this type.
     const bool answer = other.holds && other.holds(example);
     m_isA.emplace_back(&other, answer);
