@@ -1,5 +1,6 @@
 #include "platform/render/GlMeshCache.h"
 
+#include <algorithm>
 #include <vector>
 
 GlMeshCache::~GlMeshCache() {
@@ -50,6 +51,25 @@ const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
     Entry e;
     e.mesh = mesh;
     e.vertexCount = static_cast<GLsizei>(v.size() / FloatsPerVertex);
+    // Triangles laid out along the ground (a terrain strip is written row by
+    // row) make runs that are small boxes, most of them behind the camera or
+    // past the fog.
+    const GLsizei run = 3 * ChunkTriangles;
+    if (e.vertexCount > run)
+        for (GLsizei first = 0; first < e.vertexCount; first += run) {
+            Chunk c;
+            c.first = first;
+            c.count = std::min(run, e.vertexCount - first);
+            c.min = glm::vec3(1e30f);
+            c.max = glm::vec3(-1e30f);
+            for (GLsizei k = first; k < first + c.count; ++k) {
+                const glm::vec3 p(v[static_cast<size_t>(k) * FloatsPerVertex], v[static_cast<size_t>(k) * FloatsPerVertex + 1],
+                                  v[static_cast<size_t>(k) * FloatsPerVertex + 2]);
+                c.min = glm::min(c.min, p);
+                c.max = glm::max(c.max, p);
+            }
+            e.chunks.push_back(c);
+        }
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vbo);
     glBindVertexArray(e.vao);
