@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include "StageRun.h"
+#include "data/Stats.h"
+#include "game/Game.h"
+#include "game/LevelManager.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -142,8 +145,35 @@ void HeadlessThirtySeconds(benchmark::State& state) {
     }
 }
 
+// Switching to another stage as the game does between stages (the last one's
+// objects go, the next one's are built from its file) and the frame after it,
+// in which the new colliders join the physics world: for every stage of the
+// row in turn, against a frame's budget at 60 frames a second (16.7 ms).
+void StageSwitch(benchmark::State& state) {
+    StageRun run(false);
+    Game& game = *Game::Instance();
+    LevelManager& levels = *LevelManager::Instance();
+    const int stages = static_cast<int>(levels.m_levels.size());
+    std::vector<double> ms;
+    int next = 1;
+    for (auto _ : state) {
+        Stats::Instance().level(next / 3 + 1);
+        Stats::Instance().levelIndex(next / 3 * 3);
+        levels.m_SubLevelIndex = next % 3;
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Restart();
+        run.Step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        next = (next + 1) % stages;
+    }
+    state.counters["switch_ms_p50"] = Percentile(ms, 0.5);
+    state.counters["switch_ms_max"] = Percentile(ms, 1.0);
+    state.counters["stages"] = stages;
+}
+
 }  // namespace
 
+BENCHMARK(StageSwitch)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(StageHeroFlying)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageHeroAndDebris)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageOverBare)->Arg(0)->Arg(1)->ArgName("debris")->Iterations(6000)->Unit(benchmark::kMicrosecond);

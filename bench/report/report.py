@@ -59,6 +59,11 @@ def main():
     if b:
         add("allocations per steady frame, flight with pickups", "0", "{:.2f}".format(b["allocs_per_frame"]),
             b["allocs_per_frame"] == 0)
+    b = find(runs, "StageSwitch")
+    if b:
+        add("switching stage (the next one built from its file) and the frame after", "≤ 16.7 ms",
+            "p50 {:.1f} ms, worst {:.1f} ms of {:.0f} stages".format(b["switch_ms_p50"], b["switch_ms_max"], b["stages"]),
+            b["switch_ms_max"] <= 16.7)
     for threads in (2, 4):
         ratio("FrameRate/threads:%d" % threads, "frame rate uncapped / floor, LP_NUM_THREADS=%d, 10 levels" % threads,
               "ratio10_p50", 0.30, higher=True,
