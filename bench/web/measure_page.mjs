@@ -78,7 +78,8 @@ async function pageRate(url, counter, w, h) {
   const f0 = await b.eval(counter), t0 = await b.eval('performance.now()');
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const f1 = await b.eval(counter), t1 = await b.eval('performance.now()');
-  await b.close();
+  // A browser that was drawing flat out may still be writing its profile as it goes.
+  await b.close().catch(() => {});
   return (f1 - f0) / ((t1 - t0) / 1000);
 }
 
