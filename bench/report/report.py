@@ -43,18 +43,13 @@ def main():
         add(figure, ("≥ " if higher else "≤ ") + str(limit), text, met)
 
     us = lambda a, b: lambda r: "{:.1f} / {:.1f} µs".format(r[a], r[b])
-    for p in ("p50", "p99"):
-        ratio("StageOverBare/debris:0", "stage physics step / bare Bullet, " + p, "engine_over_bare_" + p, 1.15,
-              detail=us("engine_us_" + p, "bare_us_" + p))
-    for p in ("p50", "p99"):
-        ratio("StageOverBare/debris:1", "stage with 60 debris, step / bare, " + p, "engine_over_bare_" + p, 1.15,
-              detail=us("engine_us_" + p, "bare_us_" + p))
-    for p in ("p50", "p99"):
-        ratio("EngineOverBare", "course physics step / bare Bullet, " + p, "engine_over_bare_" + p, 1.15,
-              detail=us("engine_us_" + p, "bare_us_" + p))
-    for p in ("p50", "p99"):
-        ratio("StageOverBare/debris:0", "whole headless frame / bare step, " + p, "frame_over_bare_" + p, 2.0,
-              detail=us("frame_us_" + p, "bare_us_" + p))
+    sides = [("StageOverBare/debris:0", "stage physics step / bare Bullet", "engine", 1.15),
+             ("StageOverBare/debris:1", "stage with 60 debris, step / bare", "engine", 1.15),
+             ("EngineOverBare", "course physics step / bare Bullet", "engine", 1.15),
+             ("StageOverBare/debris:0", "whole headless frame / bare step", "frame", 2.0)]
+    for prefix, figure, side, limit in sides:
+        for p in ("p50", "p99"):
+            ratio(prefix, figure + ", " + p, side + "_over_bare_" + p, limit, detail=us(side + "_us_" + p, "bare_us_" + p))
     b = find(runs, "FlightAllocations/crates:0")
     if b:
         add("allocations per steady frame, flight with pickups", "0", "{:.2f}".format(b["allocs_per_frame"]),
