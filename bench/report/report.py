@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Reads the benchmarks' JSON output and prints every figure against its target
 in one table (docs/performance.md). With --guard, fails (status 1) when peak
-memory is over its target: memory does not wander with the machine's load,
-timings do, so those are only printed."""
+memory is over its target, at 10 or at 100 levels, or grows by more than 10%
+from 10 levels to 100: memory does not wander with the machine's load,
+timings do, so those are only printed. UPDRAFT_BENCH_MEMORY_CEILING_MB sets
+the guard's ceiling above the bare window where it differs from the target
+(the target stays in the table)."""
 import json
+import os
 import sys
+
+TARGET_MB = 32.0
 
 
 def load(files):
@@ -27,10 +33,10 @@ def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     guard = "--guard" in sys.argv
     runs = load(args)
-    rows = []  # figure, target text, value text, met (True/False/None), is memory
+    rows = []  # figure, target text, value text, met (True/False/None)
 
-    def add(figure, target, value, met, memory=False):
-        rows.append((figure, target, value, met, memory))
+    def add(figure, target, value, met):
+        rows.append((figure, target, value, met))
 
     def ratio(prefix, figure, key, limit, higher=False, fmt="{:.2f}", detail=None):
         b = find(runs, prefix)
@@ -66,13 +72,18 @@ def main():
     ratio("FirstFrame", "first frame / bare window, 10 levels, p50", "ratio10_p50", 1.5,
           detail=lambda r: "{:.0f} / {:.0f} ms; p99 {:.2f}".format(r["game10_ms_p50"], r["bare_ms_p50"], r["ratio10_p99"]))
     b = find(runs, "PeakMemory")
+    ceiling = float(os.environ.get("UPDRAFT_BENCH_MEMORY_CEILING_MB", TARGET_MB))
+    guarded = []  # (what, within the guard's limit)
     if b:
         for n in (10, 100):
             v = b["above%d_mb_max" % n]
             add("peak memory above the bare window, %d levels" % n, "≤ +32 MB",
-                "+{:.1f} MB ({:.1f} / {:.1f})".format(v, b["game%d_mb" % n], b["bare_mb"]), v <= 32.0, memory=True)
+                "+{:.1f} MB ({:.1f} / {:.1f})".format(v, b["game%d_mb" % n], b["bare_mb"]), v <= TARGET_MB)
+            guarded.append(("peak memory at %d levels over +%.0f MB" % (n, ceiling), v <= ceiling))
+        guarded.append(("peak memory grows by more than 10% from 10 levels to 100", b["100_over_10"] <= 1.10))
     else:
-        add("peak memory above the bare window", "≤ +32 MB", "not run", None, memory=True)
+        add("peak memory above the bare window", "≤ +32 MB", "not run", None)
+        guarded.append(("peak memory not measured", False))
     ratio("HeadlessStart", "headless start / Godot 3 empty scene, 10 levels, p50", "ratio10_p50", 1.0,
           detail=lambda r: "{:.0f} / {:.0f} ms".format(r["game10_ms_p50"], r["godot_ms_p50"]))
     # What 100 levels cost beside 10.
@@ -96,13 +107,15 @@ def main():
     width = max(len(r[0]) for r in rows)
     vwidth = max(len(r[2]) for r in rows)
     print("%-*s  %-9s  %-*s  %s" % (width, "figure", "target", vwidth, "measured", "met"))
-    for figure, target, value, met, _ in rows:
+    for figure, target, value, met in rows:
         print("%-*s  %-9s  %-*s  %s" % (width, figure, target, vwidth, value, {True: "yes", False: "NO", None: "-"}[met]))
     if guard:
-        bad = [r for r in rows if r[4] and r[3] is not True]
+        bad = [what for what, ok in guarded if not ok]
         if bad:
-            print("bench: peak memory over its target (or not measured): " + "; ".join(r[0] for r in bad))
+            print("bench: " + "; ".join(bad))
             return 1
+        if ceiling != TARGET_MB:
+            print("bench: the guard's memory ceiling is +%.0f MB, above the +%.0f MB target" % (ceiling, TARGET_MB))
     return 0
 
 
