@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +29,15 @@ public:
     // Meshes with more triangles than this are cut into runs of this many.
     static constexpr int ChunkTriangles = 1024;
 
-    // A vertex: position, face normal, colour.
-    static constexpr int FloatsPerVertex = 10;
+    // A vertex: position, face normal and colour, the last two in bytes (20
+    // bytes rather than 40 as floats: the GPU's copy of a mesh is as large
+    // as its triangles times three).
+    struct Vertex {
+        float x, y, z;
+        int8_t nx, ny, nz, nw;
+        uint8_t r, g, b, a;
+    };
+    static Vertex Pack(const glm::vec3& position, const glm::vec3& normal, const glm::vec4& color);
     // Points the bound vertex array's attributes 0..2 at the bound buffer's vertices.
     static void SetLayout();
 

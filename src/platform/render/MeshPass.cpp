@@ -86,7 +86,7 @@ bool MeshPass::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
     GlMeshCache::SetLayout();
     glBindVertexArray(0);
-    m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6 * GlMeshCache::FloatsPerVertex);
+    m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6);
     m_opaque.reserve(1024);
     m_blended.reserve(256);
     m_ranges.reserve(256);
@@ -266,7 +266,7 @@ void MeshPass::DrawSky(RenderStats& stats) {
     m_skyVertices.clear();
     auto corner = [&](float x, float t) {
         const glm::vec3 c = SkyAt(sky, t);
-        m_skyVertices.insert(m_skyVertices.end(), {x, t * 2.0f - 1.0f, SkyDepth, 0.0f, 0.0f, 0.0f, c.x, c.y, c.z, 1.0f});
+        m_skyVertices.push_back(GlMeshCache::Pack({x, t * 2.0f - 1.0f, SkyDepth}, glm::vec3(0.0f), glm::vec4(c, 1.0f)));
     };
     for (int i = 0; i + 1 < count; ++i) {
         // Clockwise on screen, as front faces are.
@@ -285,9 +285,9 @@ void MeshPass::DrawSky(RenderStats& stats) {
     glUniform1i(m_u.shading, m_cached.shading = ShadingVertexColor);
     glBindVertexArray(m_skyVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(float)), m_skyVertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size() / GlMeshCache::FloatsPerVertex));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(GlMeshCache::Vertex)),
+                 m_skyVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size()));
     ++stats.drawCalls;
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
 }

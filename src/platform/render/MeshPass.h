@@ -69,7 +69,7 @@ private:
     GLuint m_skyVao = 0, m_skyVbo = 0;
     GlMeshCache m_meshes;
     std::vector<Item> m_opaque, m_blended;
-    std::vector<float> m_skyVertices;
+    std::vector<GlMeshCache::Vertex> m_skyVertices;
     const Camera* m_camera = nullptr;
     glm::mat4 m_viewProj{1.0f};
     Cached m_cached;
