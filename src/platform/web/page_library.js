@@ -8,6 +8,30 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameState']) Module['onGameState'](s, d);
   },
 
+  // The page's env(safe-area-inset-*), read from a hidden element padded by
+  // them; measured again after the page's size changes (a turn of the phone).
+  $updraftSafeArea: {probe: null, dirty: true, sides: [0, 0, 0, 0]},
+  updraft_safe_area__deps: ['$updraftSafeArea'],
+  updraft_safe_area: function (out) {
+    var sa = updraftSafeArea;
+    if (!sa.probe) {
+      sa.probe = document.createElement('div');
+      sa.probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(sa.probe);
+      var again = function () { sa.dirty = true; };
+      window.addEventListener('resize', again);
+      window.addEventListener('orientationchange', again);
+    }
+    if (sa.dirty) {
+      var cs = getComputedStyle(sa.probe);
+      sa.sides = [cs.paddingLeft, cs.paddingTop, cs.paddingRight, cs.paddingBottom].map(function (v) { return parseFloat(v) || 0; });
+      sa.dirty = false;
+      Module['safeArea'] = {left: sa.sides[0], top: sa.sides[1], right: sa.sides[2], bottom: sa.sides[3]};
+    }
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = sa.sides[i];
+  },
+
   // One copy into IndexedDB at a time; a save during a copy asks for one more.
   $updraftStorage: {busy: false, again: false, copies: 0, failures: 0},
   updraft_sync_storage__deps: ['$updraftStorage'],
