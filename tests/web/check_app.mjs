@@ -1,5 +1,8 @@
 // The browser build as a phone's installed app, in headless Chromium:
 //   node check_app.mjs BUILD_DIR [OUT_DIR]
+// 0. the server sends the build's brotli or gzip copy to a browser that
+//    takes it, the file as it is otherwise and for pictures, and nothing for
+//    a file the browser has;
 // 1. installable: the manifest parses and names its icons at their sizes,
 //    Chrome finds nothing against installing it, the service worker
 //    controls the page; then it is installed;
@@ -15,7 +18,9 @@
 //    it out again, the page hidden and shown again quiets and restarts the
 //    sound, the screen is kept awake and the phone vibrates.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
+import zlib from 'node:zlib';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {Browser} from './browser.mjs';
@@ -72,6 +77,19 @@ async function appWindow(tab) {
   throw new Error('the installed app opened no window');
 }
 
+// One answer of the server: its status, encoding, ETag and body as sent.
+function get(name, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(`${base}${name}`, {headers}, (res) => {
+      const parts = [];
+      res.on('data', (c) => parts.push(c));
+      res.on('end', () => resolve({status: res.statusCode, encoding: res.headers['content-encoding'] || 'none',
+                                   etag: res.headers.etag, body: Buffer.concat(parts)}));
+    }).on('error', reject);
+  });
+}
+const unpack = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (b) => b};
+
 const script = 'seed=11&dt=0.016666666666666666&input=first_stage.txt&report=-';
 const notch = {top: 47, bottom: 34, left: 0, right: 0};
 const b = await Browser.launch();
@@ -82,6 +100,19 @@ b.on((m) => {
 const started = Date.now();
 const phase = (name) => console.log(`${name}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 try {
+  // 0. What the server sends.
+  const wasm = fs.readFileSync(path.join(site, 'updraft.wasm'));
+  for (const [accept, want] of [['gzip, deflate, br, zstd', 'br'], ['gzip', 'gzip'], ['', 'none'], ['br;q=0, gzip;q=0', 'none'], ['*', 'br']]) {
+    const r = await get('updraft.wasm', {'Accept-Encoding': accept});
+    const same = r.status === 200 && r.encoding === want && unpack[want](r.body).equals(wasm);
+    check(same && (want === 'none' || r.body.length < wasm.length * 0.4),
+          `Accept-Encoding "${accept}": ${r.status} ${r.encoding}, ${r.body.length} bytes for ${wasm.length}`);
+  }
+  const icon = await get('icon-512.png', {'Accept-Encoding': 'br'});
+  check(icon.encoding === 'none' && icon.body.length === fs.statSync(path.join(site, 'icon-512.png')).size, `a picture went ${icon.encoding}`);
+  const cached = await get('updraft.wasm', {'Accept-Encoding': 'br', 'If-None-Match': (await get('updraft.wasm', {'Accept-Encoding': 'br'})).etag});
+  check(cached.status === 304 && cached.body.length === 0, `a file the browser has came again: ${cached.status}, ${cached.body.length} bytes`);
+
   await b.send('Browser.grantPermissions', {origin, permissions: ['wakeLockScreen']});
   await b.setScreen(360, 640, {mobile: true});
 

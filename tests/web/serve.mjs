@@ -3,7 +3,10 @@
 //   node serve.mjs DIR [PORT]     (port 0: any free port, printed on stdout)
 // A browser that accepts brotli or gzip gets it: the build's FILE.br or
 // FILE.gz beside a file when it is not older, else the file compressed here
-// once. Pictures go as they are.
+// once. Pictures go as they are. Every answer names its file's version
+// (ETag), so a browser that has it already, the service worker checking what
+// the page has just downloaded among them, gets "not modified" and no bytes.
+// server.sentBytes counts the bodies sent.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -68,20 +71,29 @@ export function serve(dir, port = 0, extra = {}) {
         return;
       }
       const type = types[path.extname(file)] || 'application/octet-stream';
+      const stat = fs.statSync(file);
       const headers = {'Content-Type': type, 'Cache-Control': 'no-cache'};
+      let encoding = null;
       if (!type.startsWith('image/')) {
         headers['Vary'] = 'Accept-Encoding';
-        const encoding = chooseEncoding(req.headers['accept-encoding']);
+        encoding = chooseEncoding(req.headers['accept-encoding']);
         if (encoding) {
-          body = encoded(file, fs.statSync(file), encoding, body);
+          body = encoded(file, stat, encoding, body);
           headers['Content-Encoding'] = encoding;
         }
       }
+      headers['ETag'] = `"${stat.size.toString(36)}-${Math.round(stat.mtimeMs).toString(36)}-${encoding || 'raw'}"`;
+      if (req.headers['if-none-match']?.split(/\s*,\s*/).includes(headers['ETag'])) {
+        res.writeHead(304, {'ETag': headers['ETag'], 'Cache-Control': 'no-cache', ...(headers['Vary'] ? {'Vary': headers['Vary']} : {})}).end();
+        return;
+      }
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
+      if (req.method !== 'HEAD') server.sentBytes += body.length;
       res.end(req.method === 'HEAD' ? undefined : body);
     });
   });
+  server.sentBytes = 0;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -67,10 +67,13 @@
 
   function start() {
     if (!('serviceWorker' in navigator)) return startGame();
+    // The first visit: the game starts at once, and the worker keeps this
+    // version meanwhile.
+    var first = !navigator.serviceWorker.controller;
+    if (first) startGame();
     navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (reg) {
       app.worker = 'registered';
-      // The first visit: the worker keeps this version while the game loads.
-      if (!navigator.serviceWorker.controller) return false;
+      if (first) return false;
       return withTimeout(reg.update().catch(function () {}), CheckMs).then(function () {
         var next = reg.waiting || reg.installing;
         if (!next) return false;
@@ -78,12 +81,11 @@
         return installed(next, DownloadMs).then(function (ok) { return ok && reg.waiting ? takeOver(reg.waiting) : false; });
       });
     }).then(function (reloading) {
-      if (reloading) return;
       navigator.serviceWorker.ready.then(function (reg) { return versionOf(reg.active); }).then(function (v) { app.version = v; });
-      startGame();
+      if (!reloading && !first) startGame();
     }, function (e) {
       console.warn('updraft: no service worker, so no start without the network (' + e + ')');
-      startGame();
+      if (!first) startGame();
     });
   }
 

@@ -13,8 +13,11 @@ const FILES = @FILES@;
 const PREFIX = 'updraft-';
 const CACHE = PREFIX + VERSION;
 
+// Each file is asked of the server again, which answers "not modified" for
+// what the browser's own cache has from this very load, so a first visit
+// downloads the game once.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'no-cache'})))));
 });
 
 // What an older version kept besides its own files (an input script) stays
