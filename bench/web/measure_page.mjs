@@ -123,7 +123,7 @@ if (parts.includes('frames')) {
 if (parts.includes('ratio')) {
   console.log(`\nThe first stage, ${seconds} s in real time, 390x844 at 3 device pixels to a CSS pixel, the canvas capped at`);
   const rows = {1: [], 2: [], 3: []};
-  for (let round = 0; round < 2; round++)
+  for (let round = 0; round < 3; round++)
     for (const ratio of Object.keys(rows)) rows[ratio].push(await browserRun(390, 844, {scale: 3, ratio: Number(ratio)}));
   for (const [ratio, runs] of Object.entries(rows)) {
     const [w, h] = runs[0].screen?.size || [0, 0];

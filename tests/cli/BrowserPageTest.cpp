@@ -128,14 +128,14 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
 
 // Installed, offline, updated and held as a phone, upright and turned: the
 // script checks what the page does; here, that the pictures of the installed
-// start are a phone's screen at three device pixels to a CSS pixel.
+// start are the phone's whole screen (at half its pixels).
 TEST(BrowserPage, InstallsStartsOfflineTakesAnUpdateAtTheNextStartAndFitsAPhone) {
     const char* build = std::getenv("UPDRAFT_WEB_BUILD");
     if (!build || !*build)
         GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
     const std::string out = TestEngine::MakeTempDir("updraft-app");
     ASSERT_EQ(RunPageCheck("check_app.mjs", build, out), "");
-    for (const auto& [name, w, h] : {std::tuple{"installed-portrait", 1170, 2532}, std::tuple{"installed-landscape", 2532, 1170}}) {
+    for (const auto& [name, w, h] : {std::tuple{"installed-portrait", 585, 1266}, std::tuple{"installed-landscape", 1266, 585}}) {
         const Picture shot = LoadPicture(out + "/" + name + ".png");
         EXPECT_EQ(shot.width, w) << name;
         EXPECT_EQ(shot.height, h) << name;

@@ -152,8 +152,10 @@ export class Browser {
     return this.call('Input.dispatchTouchEvent', {type, touchPoints: points});
   }
 
-  async screenshot(file) {
-    const {data} = await this.call('Page.captureScreenshot', {format: 'png'});
+  // The page as the screen shows it; at `scale` device pixels to a CSS pixel when given.
+  async screenshot(file, {scale = 0} = {}) {
+    const clip = scale ? {...(await this.call('Page.getLayoutMetrics')).cssVisualViewport, scale} : null;
+    const {data} = await this.call('Page.captureScreenshot', {format: 'png', ...(clip ? {clip: {x: clip.pageX, y: clip.pageY, width: clip.clientWidth, height: clip.clientHeight, scale}} : {})});
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 

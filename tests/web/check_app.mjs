@@ -182,12 +182,12 @@ try {
   await b.navigate(`${base}?seed=11&seconds=11&report=-`);
   await b.until('Module.gameState === "running"', 60000);
   await sleep(1500);  // the main menu up, the hero at the start
-  await b.screenshot(path.join(out, 'installed-portrait.png'));
+  await b.screenshot(path.join(out, 'installed-portrait.png'), {scale: 1.5});  // half the phone's pixels
   const upright = await b.eval('[Module.canvas.width, Module.canvas.height, Module.safeArea.top, Module.safeArea.bottom]');
   check(upright.join() === '780,1688,47,34', `upright the canvas and insets are ${upright}, not 780x1688 (at most 2 pixels to a CSS pixel) and 47/34`);
   await b.setScreen(844, 390, {mobile: true, scale: 3, insets: {top: 0, bottom: 21, left: 47, right: 47}});
   await sleep(1000);
-  await b.screenshot(path.join(out, 'installed-landscape.png'));
+  await b.screenshot(path.join(out, 'installed-landscape.png'), {scale: 1.5});
 
   await b.eval(`window.seen = {menus: 0}; addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) seen.menus++; })`);
   const still = 'JSON.stringify({scale: visualViewport.scale, x: scrollX, y: scrollY, top: visualViewport.offsetTop, left: visualViewport.offsetLeft, selected: String(getSelection())})';
@@ -227,7 +227,7 @@ try {
   phase('phone checks');
   const phone = await runToEnd(b, checks, 120000);
   fs.writeFileSync(path.join(out, 'phone.json'), JSON.stringify(phone.report, null, 1));
-  await b.screenshot(path.join(out, 'phone-end.png'));
+  await b.screenshot(path.join(out, 'phone-end.png'), {scale: 1.5});
   const r = phone.report || {};
   check(await b.eval('window.marker') === 'the run before the turn', 'turning the phone loaded the page again');
   check(['flying', 'crashed'].includes(r.outcome), `the run after the turn ended ${r.outcome}`);

@@ -11,13 +11,25 @@
   // How long a start waits for the server to say whether a newer version is
   // there, and then for that version to be downloaded; past it the kept
   // version starts, and the newer one takes over at the next start.
-  var CheckMs = 4000, DownloadMs = 30000;
+  var CheckMs = 3000, DownloadMs = 8000;
 
+  // Once the loading screen is on the screen: the script, and the wasm it
+  // asks for next, download side by side.
   function startGame() {
-    var script = document.createElement('script');
-    script.src = 'updraft.js';
-    script.async = true;
-    document.body.appendChild(script);
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        var wasm = document.createElement('link');
+        wasm.rel = 'preload';
+        wasm.as = 'fetch';
+        wasm.crossOrigin = 'anonymous';
+        wasm.href = 'updraft.wasm';
+        document.head.appendChild(wasm);
+        var script = document.createElement('script');
+        script.src = 'updraft.js';
+        script.async = true;
+        document.body.appendChild(script);
+      }, 0);
+    });
   }
 
   // What the page's tests read.
