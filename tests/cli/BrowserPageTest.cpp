@@ -61,12 +61,20 @@ std::string RunPageCheck(const std::string& script, const std::string& build, co
     return std::system(cmd.c_str()) == 0 ? "" : ReadTextFile(out + "/log.txt");
 }
 
+// The page's build that scripts/test names, or a skip.
+class BrowserPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("UPDRAFT_WEB_BUILD");
+        if (!dir || !*dir) GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+        build = dir;
+    }
+    std::string build;
+};
+
 }  // namespace
 
-TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
-    const char* build = std::getenv("UPDRAFT_WEB_BUILD");
-    if (!build || !*build)
-        GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+TEST_F(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
     const std::string out = TestEngine::MakeTempDir("updraft-page");
     ASSERT_EQ(RunPageCheck("check_page.mjs", build, out), "");
     const std::string firstStage = ReadTextFile(SourceDir() + "/tests/web/first_stage.txt");
@@ -129,10 +137,7 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
 // Installed, offline, updated and held as a phone, upright and turned: the
 // script checks what the page does; here, that the pictures of the installed
 // start are the phone's whole screen (at half its pixels).
-TEST(BrowserPage, InstallsStartsOfflineTakesAnUpdateAtTheNextStartAndFitsAPhone) {
-    const char* build = std::getenv("UPDRAFT_WEB_BUILD");
-    if (!build || !*build)
-        GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+TEST_F(BrowserPage, InstallsStartsOfflineTakesAnUpdateAtTheNextStartAndFitsAPhone) {
     const std::string out = TestEngine::MakeTempDir("updraft-app");
     ASSERT_EQ(RunPageCheck("check_app.mjs", build, out), "");
     for (const auto& [name, w, h] : {std::tuple{"installed-portrait", 585, 1266}, std::tuple{"installed-landscape", 1266, 585}}) {

@@ -152,7 +152,7 @@ export class Browser {
     return this.call('Input.dispatchTouchEvent', {type, touchPoints: points});
   }
 
-  // The page as the screen shows it; at `scale` device pixels to a CSS pixel when given.
+  // The page as the screen shows it; `scale` of its device pixels when given.
   async screenshot(file, {scale = 0} = {}) {
     const clip = scale ? {...(await this.call('Page.getLayoutMetrics')).cssVisualViewport, scale} : null;
     const {data} = await this.call('Page.captureScreenshot', {format: 'png', ...(clip ? {clip: {x: clip.pageX, y: clip.pageY, width: clip.clientWidth, height: clip.clientHeight, scale}} : {})});

@@ -24,19 +24,13 @@ import zlib from 'node:zlib';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {Browser} from './browser.mjs';
-import {Checks, readSave, runToEnd, sleep} from './checks.mjs';
+import {Checks, pageArgs, readSave, runToEnd, sleep} from './checks.mjs';
 import {serve} from './serve.mjs';
 import {PageFiles, compress, writeWorker} from '../../tools/pack_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const template = path.join(here, '../../src/platform/web/sw.js');
-const [build, outArg] = process.argv.slice(2);
-if (!build || !fs.existsSync(path.join(build, 'sw.js'))) {
-  console.error(`usage: node check_app.mjs BUILD_DIR [OUT_DIR] (BUILD_DIR has no sw.js: ${build})`);
-  process.exit(2);
-}
-const out = outArg || fs.mkdtempSync(path.join(os.tmpdir(), 'updraft-app-'));
-fs.mkdirSync(out, {recursive: true});
+const {build, out} = pageArgs('check_app.mjs', 'sw.js');
 const checks = new Checks();
 const check = (ok, what) => checks.check(ok, what);
 
@@ -182,12 +176,12 @@ try {
   await b.navigate(`${base}?seed=11&seconds=11&report=-`);
   await b.until('Module.gameState === "running"', 60000);
   await sleep(1500);  // the main menu up, the hero at the start
-  await b.screenshot(path.join(out, 'installed-portrait.png'), {scale: 1.5});  // half the phone's pixels
+  await b.screenshot(path.join(out, 'installed-portrait.png'), {scale: 0.5});  // half the phone's pixels
   const upright = await b.eval('[Module.canvas.width, Module.canvas.height, Module.safeArea.top, Module.safeArea.bottom]');
   check(upright.join() === '780,1688,47,34', `upright the canvas and insets are ${upright}, not 780x1688 (at most 2 pixels to a CSS pixel) and 47/34`);
   await b.setScreen(844, 390, {mobile: true, scale: 3, insets: {top: 0, bottom: 21, left: 47, right: 47}});
   await sleep(1000);
-  await b.screenshot(path.join(out, 'installed-landscape.png'), {scale: 1.5});
+  await b.screenshot(path.join(out, 'installed-landscape.png'), {scale: 0.5});
 
   await b.eval(`window.seen = {menus: 0}; addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) seen.menus++; })`);
   const still = 'JSON.stringify({scale: visualViewport.scale, x: scrollX, y: scrollY, top: visualViewport.offsetTop, left: visualViewport.offsetLeft, selected: String(getSelection())})';
@@ -227,7 +221,7 @@ try {
   phase('phone checks');
   const phone = await runToEnd(b, checks, 120000);
   fs.writeFileSync(path.join(out, 'phone.json'), JSON.stringify(phone.report, null, 1));
-  await b.screenshot(path.join(out, 'phone-end.png'), {scale: 1.5});
+  await b.screenshot(path.join(out, 'phone-end.png'), {scale: 0.5});
   const r = phone.report || {};
   check(await b.eval('window.marker') === 'the run before the turn', 'turning the phone loaded the page again');
   check(['flying', 'crashed'].includes(r.outcome), `the run after the turn ended ${r.outcome}`);

@@ -12,24 +12,17 @@
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {Browser} from './browser.mjs';
-import {Checks, readSave, runToEnd as runToEndOf, SavePath as savePath, sleep} from './checks.mjs';
+import {Checks, pageArgs, readSave, runToEnd as runToEndOf, SavePath as savePath, sleep} from './checks.mjs';
 import {serve} from './serve.mjs';
 
 export const Dt = 1 / 60;
 export const Seed = 11;
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-const [build, outArg] = process.argv.slice(2);
-if (!build || !fs.existsSync(path.join(build, 'updraft.wasm'))) {
-  console.error(`usage: node check_page.mjs BUILD_DIR [OUT_DIR] (BUILD_DIR has no updraft.wasm: ${build})`);
-  process.exit(2);
-}
-const out = outArg || fs.mkdtempSync(path.join(os.tmpdir(), 'updraft-page-'));
-fs.mkdirSync(out, {recursive: true});
+const {build, out} = pageArgs('check_page.mjs', 'updraft.wasm');
 
 const checks = new Checks();
 const check = (ok, what) => checks.check(ok, what);

@@ -1,5 +1,22 @@
-// What the page's checks share: counting what passed and failed, and reading
-// a run's end and its save from the page.
+// What the page's checks share: their command line, counting what passed
+// and failed, and reading a run's end and its save from the page.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+// node SCRIPT BUILD_DIR [OUT_DIR]: the build (which must have `needs`) and
+// where the pictures and reports go.
+export function pageArgs(script, needs) {
+  const [build, outArg] = process.argv.slice(2);
+  if (!build || !fs.existsSync(path.join(build, needs))) {
+    console.error(`usage: node ${script} BUILD_DIR [OUT_DIR] (BUILD_DIR has no ${needs}: ${build})`);
+    process.exit(2);
+  }
+  const out = outArg || fs.mkdtempSync(path.join(os.tmpdir(), `updraft-${path.basename(script, '.mjs')}-`));
+  fs.mkdirSync(out, {recursive: true});
+  return {build, out};
+}
+
 export const SavePath = '/libsdl/Updraft/Updraft/prefs.json';
 
 export class Checks {
