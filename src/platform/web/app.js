@@ -33,7 +33,7 @@
   }
 
   // What the page's tests read.
-  var app = window.updraftApp = {worker: 'none', version: '', awake: false, wakeLocks: 0};
+  var app = window.updraftApp = {version: '', awake: false};
 
   function versionOf(worker) {
     if (!worker) return Promise.resolve('');
@@ -84,7 +84,6 @@
     var first = !navigator.serviceWorker.controller;
     if (first) startGame();
     navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (reg) {
-      app.worker = 'registered';
       if (first) return false;
       return withTimeout(reg.update().catch(function () {}), CheckMs).then(function () {
         var next = reg.waiting || reg.installing;
@@ -112,7 +111,6 @@
       asking = false;
       lock = l;
       app.awake = true;
-      app.wakeLocks++;
       l.addEventListener('release', function () { lock = null; app.awake = false; });
       if (!wanted()) l.release();
     }, function () { asking = false; });
