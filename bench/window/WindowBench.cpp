@@ -208,7 +208,7 @@ void HeadlessStart(benchmark::State& state) {
     const Scratch& s = Shared();
     const std::string godot = "/usr/bin/godot3-server";
     if (!fs::exists(godot)) {
-        state.SkipWithError("no godot3-server: scripts/setup bench installs it");
+        state.SkipWithError("no godot3-server: scripts/setup --bench installs it");
         return;
     }
     // Godot keeps its settings under the home folder; a scratch one here.
