@@ -365,6 +365,9 @@ void FileBuild::CheckRequired(const Node& node, const std::string& path) const {
             if (f.isMissing && f.isMissing(c))
                 Error(path, info.name + "." + f.name, "a required reference is not set");
         });
+        for (const TypeInfo* t = &info; t; t = t->base)
+            if (t->check)
+                if (const std::string why = t->check(c); !why.empty()) Error(path, info.name, why);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) CheckRequired(*node.Child(i), Join(path, node.Child(i)->Name()));
 }
@@ -397,7 +400,8 @@ std::vector<std::unique_ptr<Node>> SceneLoader::BuildScene(const json& j, const 
         tops.push_back(nodes.back().get());
     }
     build.ResolveAll(tops, false);
-    // Only in a scene: a prefab may leave a reference for its instances to set.
+    // Only in a scene: a prefab may leave a reference for its instances to set
+    // (and its copies, which are checked here, are what plays).
     for (Node* top : tops) build.CheckRequired(*top, top->Name());
     return nodes;
 }

@@ -43,6 +43,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;     // empty: not copyable
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Set for a type that can be unusable as a whole (a ground without area):
+    // why, or "" when it is fine. A scene holding one that is not does not load.
+    std::function<std::string(const Component&)> check;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
