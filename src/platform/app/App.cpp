@@ -26,6 +26,7 @@
 #include "platform/haptics/RumbleHaptics.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/render/Screen.h"
@@ -154,6 +155,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         config.settings = ParseJsonFile(settingsFile);
         ProjectSettings::Check(config.settings, settingsFile);
         Layers::Configure(config.settings);
+        Tags::Configure(config.settings);
     } catch (const DataError& e) {
         const std::string what = e.what();
         std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());

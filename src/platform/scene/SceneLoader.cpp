@@ -18,6 +18,7 @@
 #include "platform/scene/JsonText.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 
 using nlohmann::json;
@@ -216,7 +217,9 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
     try {
         if (j.contains("tag")) {
             detail::Expect(j["tag"].is_string(), "a string", j["tag"]);
-            node.SetTag(j["tag"].get<std::string>());
+            const std::string tag = j["tag"].get<std::string>();
+            if (!Tags::IsDeclared(tag)) FieldReader::Fail("unknown tag " + BriefJson(j["tag"]) + " (the project settings declare the tags)");
+            node.SetTag(tag);
         }
     } catch (const DataError& e) {
         Error(path, "tag", e.what());
