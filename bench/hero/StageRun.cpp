@@ -33,11 +33,12 @@ public:
     void OnFixedUpdate() override {
         Game* game = Game::Instance();
         if (over) return;
-        if (!hero->m_started) {
+        const FlightState state = hero->State();
+        if (!state.started) {
             if (--wait <= 0) Touch(*game, true);
             return;
         }
-        if (hero->m_isGameOver || hero->m_isFinished || hero->HeroPosition().z > 225.0f) {
+        if (state.ended || state.finishing || hero->HeroPosition().z > 225.0f) {
             over = true;
             return;
         }
@@ -46,7 +47,7 @@ public:
         const float h = above ? hit.distance : 1000.0f;
         if (!pressed && h < 9.0f)
             Touch(*game, true);
-        else if (pressed && (h > 13.0f || hero->m_dive))
+        else if (pressed && (h > 13.0f || state.diving))
             Touch(*game, false);
     }
     void OnUpdate() override {

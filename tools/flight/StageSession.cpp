@@ -130,7 +130,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
         if (view.started && started < 0.0) started = now;
         view.sinceJump = started < 0.0 ? 0.0 : now - started;
         if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_engine->GetInput().IsHeld()});
-        if (!platformSeen && hero.m_started && !hero.m_platformdetect) {
+        if (!platformSeen && view.started && !hero.State().searchingPlatform) {
             platformSeen = true;
             r.landingSink = view.vel.y;
         }

@@ -51,6 +51,20 @@ public:
         return *this;
     }
 
+    // A field kept in a struct of the component (its tuning, say): the scene
+    // still names it on its own.
+    template <class S, class V>
+    TypeBuilder& Field(std::string name, S T::*part, V S::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [part, member](Component& c, const nlohmann::json& j, FieldReader& r) {
+            FieldCodec<V>::Read((static_cast<T&>(c).*part).*member, j, r);
+        };
+        f.remap = [part, member](Component& c, const RemapTable& t) { FieldCodec<V>::Remap((static_cast<T&>(c).*part).*member, t); };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A reference the component cannot work without: a scene file that leaves
     // it null (or unset) stops with a message naming it.
     template <class R>
