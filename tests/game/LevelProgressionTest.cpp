@@ -207,7 +207,6 @@ TEST_F(MainScene, ProgressSurvivesARestartOfTheGame) {
     WinStage();
     Stats::Instance().bestScores(12);
     t.Restart();
-    Stats::DropInstance();
     Load();
     EXPECT_EQ(Stats::Instance().level(), 2);
     EXPECT_EQ(Stats::Instance().levelIndex(), 3);

@@ -46,6 +46,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;     // empty: not copyable
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Set for a type that can be unusable as a whole (a ground without area):
+    // why, or "" when it is fine. A scene holding one that is not does not load.
+    std::function<std::string(const Component&)> check;
 
     // Whether a component of this type is also one of `other` (itself, a base).
     bool IsA(const TypeInfo& other, const Component& example) const;
