@@ -37,7 +37,7 @@ std::string StagePilot::Fly(double seconds) {
             Touch(m_bot.Hold(view));
         } else if (outcome == "landing") {
             // The parachute drops a touch held through the finish: a hold is a new press.
-            if (m_pressed && !hero.m_pressed) Touch(false);
+            if (m_pressed && !hero.State().pressed) Touch(false);
             else Touch(m_landing == Landing::HoldDown);
         }
         m_s.Steps(1);

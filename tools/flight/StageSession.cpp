@@ -47,7 +47,6 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
     RegisterOnce();
     // Before the scene: the camera fits its view to the screen when it is made.
     Screen::SetSize(screen.x, screen.y);
-    Stats::DropInstance();
     EngineConfig config;
     config.assetsDir = assetsDir;
     config.settings = ParseJsonFile(assetsDir + "/settings/project.json");
@@ -73,7 +72,6 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
 StageSession::~StageSession() {
     m_engine->Quit();
     m_engine.reset();
-    Stats::DropInstance();
 }
 
 void StageSession::Step() { m_engine->Frame(StepLength, StepLength); }
@@ -133,7 +131,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
         if (view.started && started < 0.0) started = now;
         view.sinceJump = started < 0.0 ? 0.0 : now - started;
         if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_engine->GetInput().IsHeld()});
-        if (!platformSeen && hero.m_started && !hero.m_platformdetect) {
+        if (!platformSeen && view.started && !hero.State().searchingPlatform) {
             platformSeen = true;
             r.landingSink = view.vel.y;
         }
