@@ -48,6 +48,7 @@ void HumanPilot::Begin(const Course& course, std::mt19937& random) {
     m_feel.turnRate = feel(m_feel.turnRate);
     m_feel.ceiling = feel(m_feel.ceiling);
     m_feel.stallSpeed = feel(m_feel.stallSpeed);
+    m_presses.clear();
     m_seen.assign(course.Rings().size(), Seen{});
     m_rocksSeen.assign(course.Obstacles().size(), Seen{});
     m_rocks.clear();
@@ -84,6 +85,7 @@ void HumanPilot::Decide(double now, bool press, double hold) {
     if (press) {
         m_pendingLands = std::uniform_real_distribution<double>(0.0, 1.0)(GetRandom()) >= MissChance;
         m_pendingHold = hold;
+        m_presses.push_back({now});
     } else {
         m_pendingAt = std::max(m_pendingAt, m_pressedAt + MinTouch);
     }
@@ -99,10 +101,13 @@ bool HumanPilot::Hold(const HeroView& hero) {
         } else if (m_pendingLands) {
             m_finger = true;
             m_pressedAt = now;
+            if (!m_presses.empty()) m_presses.back().landed = now;
             m_plannedRelease = now + std::max(m_pendingHold + Jitter(), MinTouch);
         } else {
             // The touch never came: seen, and tried again, a reaction time later.
             Note("%.2f the touch never came\n", now);
+            if (!m_presses.empty()) m_presses.back().missed = true;
+            m_presses.push_back({now});
             m_pending = true;
             m_pendingLands = std::uniform_real_distribution<double>(0.0, 1.0)(GetRandom()) >= MissChance;
             m_pendingAt = now + Reaction() + Jitter();

@@ -53,6 +53,13 @@ public:
     const char* Name() const override { return m_profile.name; }
     // Says why it touches, into `out` (none: quiet).
     void SetNotes(FILE* out) { m_notes = out; }
+    // The presses of this try: when each was decided, and when the finger came
+    // down (-1 while it has not; never for one that did not land).
+    struct Press {
+        double decided = 0.0, landed = -1.0;
+        bool missed = false;
+    };
+    const std::vector<Press>& Presses() const { return m_presses; }
     void Begin(const Course& course, std::mt19937& random) override;
     bool Hold(const HeroView& hero) override;
 
@@ -86,6 +93,7 @@ private:
     FILE* m_notes = nullptr;
     glm::ivec2 m_screen;
     Course::Hero m_feel;
+    std::vector<Press> m_presses;
     std::vector<Seen> m_seen;  // by ring, as the course lists them
     std::vector<Seen> m_rocksSeen;  // by obstacle, as the course lists them
     std::vector<Course::Obstacle> m_rocks;  // where it thinks those it has seen stand
