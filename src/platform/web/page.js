@@ -22,6 +22,8 @@
     args.push('--' + name, value);
   });
   Module['arguments'] = args;
+  // The page's own: the most canvas pixels to a CSS pixel, for measuring (BrowserPage.h).
+  if (params.has('pixelratio')) Module['maxPixelRatio'] = Number(params.get('pixelratio'));
 
   // What the game prints; a report is read back from here.
   Module['stdoutLines'] = [];
