@@ -41,3 +41,11 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
         if (m.name == method) return &m;
     return base ? base->FindMethod(method) : nullptr;
 }
+
+std::unique_ptr<Component> TypeRegistry::CopyFields(const Component& original) {
+    const TypeInfo& info = Instance().Of(original);
+    std::unique_ptr<Component> copy = info.create();
+    copy->SetEnabled(original.IsEnabled());
+    info.ForEachField([&](const FieldInfo& f) { f.copy(*copy, original); });
+    return copy;
+}
