@@ -172,7 +172,7 @@ def timer_badge(pos, style="video"):
     return node("Timer", [rect((150, 150), pos)], [
         node("Back", [stretch(), image("#FFFFFF", "circle")]),
         node("Ring", [stretch(inset=(6, 6)), image(bottom, "circle_outline")]),
-        node("Seconds", [stretch(), label("6", 72, bottom)]),
+        node("Seconds", [stretch(), label("6", 72, bottom), {"type": "CountdownTick"}]),
     ])
 
 
@@ -431,13 +431,16 @@ def game_win():
 def skin_unlock_panel():
     """The win window's skin offer; it fills the window's card under the banner."""
     here = "."
-    closed = node("Closed", [stretch(), dict(image([0.16, 0.19, 0.38, 0.9], None), m_sprite="sprites/skins/frost.png")])
+    # The part still to pay shows as a pale ghost of the skin on its dusk stage.
+    closed = node("Closed", [stretch(), dict(image([1, 1, 1, 0.32], None), m_sprite="sprites/skins/frost.png")])
     fill = node("Fill", [stretch(), dict(image("#FFFFFF", None), m_sprite="sprites/skins/frost.png", m_fillAmount=0)])
     confetti = node("Confetti", [rect((10, 10)), {
         "type": "ConfettiUI", "m_pieceTemplate": "@prefabs/ui/confetti_piece.json", "m_count": 60,
-        "m_colors": ["#FF5A5F", "#FFD23F", "#3DDC84", "#2EC4F1", "#B388FF", "#FFFFFF"], "m_spread": [620, 560], "m_fall": 760}],
+        "m_colors": ["#FF5A5F", "#FFD23F", "#3DDC84", "#2EC4F1", "#B388FF", "#FFFFFF"],
+        "m_sprites": [SPRITES + s + ".png" for s in ("confetti_ribbon", "confetti_triangle", "circle", "star", "rounded")],
+        "m_pieceSize": [22, 30], "m_spread": [620, 560], "m_fall": 760}],
         active=False)
-    stage = node("Stage", [rect((460, 400), (0, 40)), image("#FFFFFF", "rounded", True, border_scale=1.0, gradient=("#EEF3FF", "#C8D5F6"))])
+    stage = node("Stage", [rect((460, 400), (0, 40)), image("#FFFFFF", "skin_backdrop")])
     picture = node("Picture", [rect((380, 380), (0, 40))], [closed, fill, confetti])
     tag = node("PriceTag", [rect((270, 84), (0, -150)), image(INK, "rounded", True, border_scale=0.9)], [
         icon("Gem", "crystal", 62, (-78, 0)),

@@ -6,8 +6,17 @@
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/UiControl.h"
 
-void SoundsMan::OnCreate() { _instance = Ref<SoundsMan>(this); }
+void SoundsMan::OnCreate() {
+    _instance = Ref<SoundsMan>(this);
+    // Every button and switch the player presses clicks.
+    UiControl::SetClickListener([](UiControl&) { Play("click", 0.0f); });
+}
+
+void SoundsMan::OnDestroy() {
+    if (_instance.Get() == this) UiControl::SetClickListener(nullptr);
+}
 
 void SoundsMan::OnStart() {
     // A new scene's sounds replace the last one's.

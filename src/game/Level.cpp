@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/MusicPlayer.h"
 #include "game/FollowCamera.h"
 #include "game/Game.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +14,7 @@ void Level::EnableLevel(bool isEnable) { GetNode()->SetActive(isEnable); }
 
 void Level::OnEnable() {
     m_haveBounds = false;
+    if (MusicPlayer* music = MusicPlayer::Instance(); music && !m_music.empty()) music->PlayLoop(m_music);
     Game* game = Game::Instance();
     if (!game || !game->m_cameraController) return;
     if (SkyRenderer* sky = game->m_cameraController->GetSkyRenderer()) sky->SetGradient(m_gradient);
@@ -41,5 +43,6 @@ void Level::RegisterType() {
     TypeRegistry::Instance()
         .Register<Level>("Level")
         .Field("m_finishPoint", &Level::m_finishPoint)
-        .Field("m_gradient", &Level::m_gradient);
+        .Field("m_gradient", &Level::m_gradient)
+        .Field("m_music", &Level::m_music);
 }

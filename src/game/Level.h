@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/math/Color.h"
@@ -6,12 +8,13 @@
 
 class Node;
 
-// One stage object: its finish object, its sky colours, and the box around
-// its ground and landing platforms, outside which no run goes on.
+// One stage object: its finish object, its sky colours and music, and the
+// box around its ground and landing platforms, outside which no run goes on.
 class Level : public Component {
 public:
     Ref<Node> m_finishPoint;
     Gradient m_gradient;
+    std::string m_music;  // the loop played while it is the stage (a clip name); "": what was playing goes on
 
     void EnableLevel(bool isEnable);
     Node* GetFinishPoint() const { return m_finishPoint.Get(); }

@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "ui/CountdownTick.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
 #include "ui/GameUI.h"
@@ -38,4 +39,5 @@ void RegisterUiTypes() {
     HowToPlay::RegisterType();
     RowLayout::RegisterType();
     WideLayout::RegisterType();
+    CountdownTick::RegisterType();
 }

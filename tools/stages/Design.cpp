@@ -22,6 +22,7 @@ Palette ReadPalette(const json& j) {
     p.steep = j.at("steep").get<std::string>();
     Opt(j, "trees", p.trees);
     Opt(j, "rocks", p.rocks);
+    Opt(j, "music", p.music);
     return p;
 }
 

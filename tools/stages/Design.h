@@ -10,6 +10,7 @@ struct Palette {
     std::string sky[3];  // bottom, middle, top of the screen
     std::string ground, groundHigh, steep;
     int trees = 0, rocks = 0;  // scenery along the valley sides, per 100 units
+    std::string music;         // the loop of its family of palettes (assets/sounds/, tools/make_sounds)
 };
 
 // A stretch of ground as long as its section: how it falls, what it does on the way.

@@ -121,7 +121,9 @@ ordered_json StageWriter::Root(ordered_json children, const std::string& about) 
     for (int i = 0; i < 3; ++i) gradient.push_back({{"t", i * 0.5}, {"color", m_palette.sky[i]}});
     ordered_json root;
     root["name"] = Name();
-    root["components"] = ordered_json::array({{{"type", "Level"}, {"m_finishPoint", "Finish"}, {"m_gradient", gradient}}});
+    ordered_json level = {{"type", "Level"}, {"m_finishPoint", "Finish"}, {"m_gradient", gradient}};
+    if (!m_palette.music.empty()) level["m_music"] = m_palette.music;
+    root["components"] = ordered_json::array({level});
     root["children"] = std::move(children);
     ordered_json file;
     file["// "] = "Level " + std::to_string(m_levelNumber) + ", stage " + std::to_string(m_stage + 1) + " (" + m_level.palette +
@@ -169,7 +171,12 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
     }
     ordered_json slabs = ordered_json::array();
     for (size_t i = 0; i < p.slabs.size(); ++i) slabs.push_back(Instance("Slab" + std::to_string(i + 1), "prefabs/pieces/moving_slab.json", p.slabs[i]));
-    for (size_t i = 0; i < p.arches.size(); ++i) obstacles.push_back(Instance("Arch" + std::to_string(i + 1), "prefabs/pieces/rock_arch.json", p.arches[i]));
+    for (size_t i = 0; i < p.arches.size(); ++i) {
+        ordered_json n = Instance("Arch" + std::to_string(i + 1), "prefabs/pieces/rock_arch.json", p.arches[i]);
+        // The palette's own rock (tools/make_props.py).
+        n["override"] = {{"Rock", {{"MeshFilter", {{"m_mesh", "meshes/arches/" + m_level.palette + ".json"}}}}}};
+        obstacles.push_back(n);
+    }
 
     ordered_json children = ordered_json::array({Ground(), StartRock(), Group("Rings", rings), Group("Crystals", crystals),
                                                  Group("Obstacles", obstacles), Group("MovingPlatforms", slabs), Scenery(), Finish()});

@@ -259,22 +259,62 @@ std::vector<std::array<size_t, 3>> Triangulate(const std::vector<glm::vec2>& p) 
     return out;
 }
 
+// The outline moved in by `by` along each corner's bisector (its mitre held
+// to twice `by`), for a bevel's inner edge.
+std::vector<glm::vec2> Inset(const std::vector<glm::vec2>& p, float by) {
+    std::vector<glm::vec2> out(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+        const glm::vec2 e1 = glm::normalize(b - a), e2 = glm::normalize(c - b);
+        const glm::vec2 n1(-e1.y, e1.x), n2(-e2.y, e2.x);  // left of the edges: inside a counter-clockwise outline
+        const glm::vec2 bisector = n1 + n2;
+        const float len = glm::length(bisector);
+        if (len < 1e-4f) {
+            out[i] = b + n1 * by;
+            continue;
+        }
+        const glm::vec2 dir = bisector / len;
+        const float mitre = std::min(by / std::max(glm::dot(dir, n1), 1e-3f), 2.0f * by);
+        out[i] = b + dir * mitre;
+    }
+    return out;
+}
+
 }  // namespace
 
-void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth) {
+void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth, float bevel, float variation, uint32_t seed) {
     if (outline.size() < 3) return;
     std::vector<glm::vec2> p = outline;
     if (SignedArea(p) < 0.0f) std::reverse(p.begin(), p.end());
     const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
-    for (const auto& t : Triangulate(p)) {
-        Face(glm::vec3(p[t[0]], z0), glm::vec3(p[t[1]], z0), glm::vec3(p[t[2]], z0), glm::vec3(0, 0, -1));
-        Face(glm::vec3(p[t[0]], z1), glm::vec3(p[t[1]], z1), glm::vec3(p[t[2]], z1), glm::vec3(0, 0, 1));
+    bevel = Math::Clamp(bevel, 0.0f, depth * 0.45f);
+    const std::vector<glm::vec2> face = bevel > 0.0f ? Inset(p, bevel) : p;
+    uint32_t faceIndex = 0;
+    // Each face a little lighter or darker, as broken rock is.
+    auto shade = [&]() {
+        const float j = 1.0f + variation * (Hash01(faceIndex++, 11U, seed) * 2.0f - 1.0f);
+        return Color(glm::clamp(glm::vec3(m_color) * j, 0.0f, 1.0f), m_color.w);
+    };
+    // The front and the back are flat: one shade each, or the triangles would show.
+    const Color front = shade(), back = shade();
+    for (const auto& t : Triangulate(face)) {
+        Face(glm::vec3(face[t[0]], z0), glm::vec3(face[t[1]], z0), glm::vec3(face[t[2]], z0), glm::vec3(0, 0, -1), front);
+        Face(glm::vec3(face[t[0]], z1), glm::vec3(face[t[1]], z1), glm::vec3(face[t[2]], z1), glm::vec3(0, 0, 1), back);
     }
+    auto band = [&](const glm::vec2& a, const glm::vec2& b, float za, const glm::vec2& c, const glm::vec2& d, float zb,
+                    const glm::vec3& out) {
+        const Color col = shade();
+        Face(glm::vec3(a, za), glm::vec3(b, za), glm::vec3(c, zb), out, col);
+        Face(glm::vec3(a, za), glm::vec3(c, zb), glm::vec3(d, zb), out, col);
+    };
     for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2 a = p[i], b = p[(i + 1) % p.size()];
-        const glm::vec2 e = b - a;
+        const size_t k = (i + 1) % p.size();
+        const glm::vec2 e = p[k] - p[i];
         const glm::vec3 out(e.y, -e.x, 0.0f);  // right of the edge: outside of a counter-clockwise outline
-        Quad(glm::vec3(a, z0), glm::vec3(b, z0), glm::vec3(b, z1), glm::vec3(a, z1), out);
+        band(p[i], p[k], z0 + bevel, p[k], p[i], z1 - bevel, out);
+        if (bevel <= 0.0f) continue;
+        band(face[i], face[k], z0, p[k], p[i], z0 + bevel, glm::normalize(out) + glm::vec3(0, 0, -1));
+        band(p[i], p[k], z1 - bevel, face[k], face[i], z1, glm::normalize(out) + glm::vec3(0, 0, 1));
     }
 }
 

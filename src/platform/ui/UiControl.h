@@ -23,6 +23,10 @@ public:
     virtual void PointerUp();
     // A click from a script or test, as if pressed and released on it.
     virtual void Click() = 0;
+    // Told of every click a control takes, before the control acts (the
+    // game's click sound); null for none.
+    using ClickListener = void (*)(UiControl& clicked);
+    static void SetClickListener(ClickListener listener) { _clickListener = listener; }
     // The colour factor for the widget's look: dimmer while pressed or not interactable.
     float Tint() const;
 
@@ -30,6 +34,12 @@ public:
     void OnDisable() override;
     static void RegisterType();
 
+protected:
+    void TellClicked() {
+        if (_clickListener) _clickListener(*this);
+    }
+
 private:
     bool m_pressed = false;
+    static inline ClickListener _clickListener = nullptr;
 };
