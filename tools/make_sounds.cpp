@@ -226,7 +226,7 @@ WavFile Click() {
                      const double hit = Noise() * std::exp(-t * 400.0);
                      return (body(hit) * 2.5 + low(hit) * 1.5) + std::sin(Tau * 1150.0 * t) * std::exp(-t * 70.0) * 0.4;
                  }),
-                 0.6);
+                 0.8);
 }
 
 WavFile Tick() {

@@ -16,7 +16,7 @@ public:
     static MusicPlayer* Instance() { return _instance; }
 
     Ref<AudioSource> m_source;  // looping
-    float m_volume = 0.45f;
+    float m_volume = 0.4f;
     float m_fadeIn = 1.2f;      // seconds for a new loop to come up to its volume
 
     // The loop to play (a clip name); "" for none.

@@ -4,8 +4,10 @@
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -20,6 +22,9 @@ CameraController::CameraController(const CameraController& other) : Component(ot
     m_LeprEstrangementSpeed = other.m_LeprEstrangementSpeed;
     m_lerpAnimSpeed = other.m_lerpAnimSpeed;
     m_skyRenderer = other.m_skyRenderer;
+    m_clearance = other.m_clearance;
+    m_minDistance = other.m_minDistance;
+    m_easeOutSpeed = other.m_easeOutSpeed;
     _instance = this;
 }
 
@@ -36,6 +41,7 @@ void CameraController::OnCreate() {
 }
 
 void CameraController::Reset() {
+    m_clearDistance = NotHeld;
     m_camOffset = m_startCamOffset;
     m_isMove = true;
     m_lerpPos = 0.5f;
@@ -56,8 +62,10 @@ void CameraController::OnFixedUpdate() {
     Game* game = Game::Instance();
     Hero* hero = Hero::FromGame();
     if (game && game->m_hero)
-        if (Node* followed = game->m_PlayerRagdoll.Get())
+        if (Node* followed = game->m_PlayerRagdoll.Get()) {
             self->SetPosition(Math::Lerp(self->Position(), followed->Position() + m_camOffset, m_lerpPos));
+            KeepClear(followed->Position());
+        }
     if (m_isMove) {
         const float forward = hero && hero->m_rb ? hero->m_rb->Velocity().z : 0.0f;
         CameraEstrangement(forward > m_minSpeedEstrangement);
@@ -65,6 +73,42 @@ void CameraController::OnFixedUpdate() {
         m_lerpPos -= 0.75f * dt;
     }
     if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(hero && hero->m_curVelositySpeed > m_minSpeedTrailActive);
+}
+
+// Pulling in rather than fading what is in the way: every frame stays
+// opaque and readable, the lens never ends up inside a mesh (a fade cannot
+// promise that), and the renderer needs no see-through pass.
+void CameraController::KeepClear(const glm::vec3& target) {
+    Node* self = GetNode();
+    // From a little over the hero's middle: a hero lying on the ground still sees out.
+    const glm::vec3 from = target + glm::vec3(0.0f, 0.4f, 0.0f);
+    const glm::vec3 out = self->Position() - from;
+    const float wanted = glm::length(out);
+    if (wanted < 1e-3f) return;
+    const glm::vec3 dir = out / wanted;
+    const glm::vec3 side = glm::normalize(glm::abs(dir.y) < 0.95f ? glm::cross(dir, glm::vec3(0, 1, 0)) : glm::vec3(1, 0, 0));
+    const glm::vec3 up = glm::cross(side, dir);
+    static const int mask = Layers::GetMask({"Ground", "PlatformCollider", "CameraBlock"});
+    float free = wanted + m_clearance;
+    bool blocked = false;
+    const glm::vec3 offsets[5] = {glm::vec3(0.0f), side, -side, up, -up};
+    for (const glm::vec3& o : offsets) {
+        RaycastHit hit;
+        if (Physics::Raycast(from + o * m_clearance, dir, free, mask, hit)) {
+            free = std::min(free, hit.distance);
+            blocked = true;
+        }
+    }
+    // In at once; once held in, back out gently.
+    const float dt = Engine::Get().GetClock().FixedDeltaTime();
+    const float allowed = blocked ? std::max(free - m_clearance, m_minDistance) : wanted;
+    const float limit = std::min(allowed, m_clearDistance + m_easeOutSpeed * dt);
+    if (wanted > limit + 1e-4f) {
+        self->SetPosition(from + dir * limit);
+        m_clearDistance = limit;
+    } else {
+        m_clearDistance = NotHeld;
+    }
 }
 
 void CameraController::CameraEstrangement(bool increase) {
@@ -91,6 +135,9 @@ void CameraController::RegisterType() {
         .Field("m_LeprEstrangementSpeed", &CameraController::m_LeprEstrangementSpeed)
         .Field("m_lerpAnimSpeed", &CameraController::m_lerpAnimSpeed)
         .Field("m_skyRenderer", &CameraController::m_skyRenderer)
+        .Field("m_clearance", &CameraController::m_clearance)
+        .Field("m_minDistance", &CameraController::m_minDistance)
+        .Field("m_easeOutSpeed", &CameraController::m_easeOutSpeed)
         .Method("Reset", &CameraController::Reset)
         .Method("GameOver", &CameraController::GameOver)
         .Method("Finish", &CameraController::Finish);

@@ -11,7 +11,12 @@ class SkyRenderer;
 // The run's follow camera: once per physics step it eases toward the followed
 // object plus an offset, pulls back and turns while the hero flies fast, plays
 // the finish shot on a level's last stage and lets its follow die out after a
-// crash or a win.
+// crash or a win. It never goes into the scenery: where something stands
+// between the hero and where the camera would be, the camera comes in in
+// front of it (and eases back out once the way is clear), so the hero stays
+// in view and no wall fills the picture. It finds the scenery by a thin tube
+// of rays from the hero against the ground, the landing platform and the
+// camera's own shapes (layer CameraBlock: arches, the finish gate).
 class CameraController : public Component, public FollowCamera {
 public:
     CameraController();
@@ -33,8 +38,15 @@ public:
     float m_lerpAnimSpeed = 1.0f;
     glm::quat m_StartRotation{1, 0, 0, 0};
     Ref<SkyRenderer> m_skyRenderer;
+    float m_clearance = 0.6f;     // how far the lens keeps from the scenery (past its near plane)
+    float m_minDistance = 2.5f;   // from the hero, however close the scenery comes
+    float m_easeOutSpeed = 10.0f; // units a second the camera goes back out once the way is clear
+    static constexpr float NotHeld = 1e9f;
+    float m_clearDistance = NotHeld;  // how far from the hero the scenery held the camera at the last step
 
     void CameraEstrangement(bool increase);
+    // Brings the camera in front of anything between the hero (`target`) and it.
+    void KeepClear(const glm::vec3& target);
     void GameOver() { m_isMove = false; }
     void Finish() { m_isMove = false; }
 

@@ -11,6 +11,8 @@
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "platform/app/DebugLog.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingSoundBackend.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -20,6 +22,7 @@
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
+#include "ui/WndGameOver.h"
 #include "ui/WndRateUS.h"
 
 namespace {
@@ -187,3 +190,28 @@ TEST_F(ShippedUi, TheDebugLabelStartsAfreshAtItsThirtySixthLine) {
 }
 
 }  // namespace
+
+// The continue offer's countdown ticks once a second as its number drops, and not with the sound off.
+TEST_F(ShippedUi, TheContinueCountdownTicksEachSecondUnlessTheSoundIsOff) {
+    Start(1, true);  // a video always there, so the continue and its countdown show
+    for (const bool muted : {false, true}) {
+        SCOPED_TRACE(muted);
+        SoundsMan::MuteSFX(muted);
+        Audio::Recorder()->ClearRecord();
+        const double opened = t.engine().GetClock().TimePrecise();
+        ui->ShowGameOver(true, 0);
+        t.RunUntil(opened + 6.5);
+        std::vector<double> ticks;
+        for (const auto& p : Audio::Recorder()->PlayedSounds())
+            if (p.clip == "tick") ticks.push_back(p.time - opened);
+        if (muted) {
+            EXPECT_TRUE(ticks.empty());
+        } else {
+            ASSERT_GE(ticks.size(), 5u) << "6, 5, 4, 3, 2, 1";
+            EXPECT_LE(ticks.size(), 6u);
+            for (size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i] - ticks[i - 1], 1.0, 0.1);
+        }
+        ui->m_wndGameOver->Hide();
+    }
+    SoundsMan::MuteSFX(false);
+}

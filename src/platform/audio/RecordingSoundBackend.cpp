@@ -31,8 +31,8 @@ void RecordingSoundBackend::Stop(int voice) {
 void RecordingSoundBackend::Pause(int voice, bool paused) {
     const double now = Now();
     for (Voice& v : m_voices) {
-        if (v.id != voice || v.end <= now) continue;
-        if (paused && v.pausedAt < 0.0) v.pausedAt = now;
+        if (v.id != voice) continue;
+        if (paused && v.pausedAt < 0.0 && v.end > now) v.pausedAt = now;
         if (!paused && v.pausedAt >= 0.0) {
             v.end += now - v.pausedAt;
             v.pausedAt = -1.0;
