@@ -7,7 +7,9 @@
 - the crystal crate (meshes/crate.json): planks with gaps, a split plank and
   the crystal showing through it, so it reads as something to smash;
 - the finish boxes (meshes/finish_box_x1.json, _x3, _x5): their pads carry
-  the multiplier in big letters that read from the landing camera.
+  the multiplier in big letters that read from the landing camera;
+- the finish gate (meshes/finish_arch.json): striped posts with chequered
+  flags flying outwards, nothing over the flight.
 
 The same every run. Edit the tables below and run this again; the files are
 its output.
@@ -318,6 +320,35 @@ def finish_box(multiplier):
                         % multiplier, "parts": parts}
 
 
+# ---------------------------------------------------------------- finish gate
+
+POST_HEIGHT = 8.0
+
+
+def finish_gate():
+    """Striped posts with a chequered flag flying outwards from each top.
+    Nothing spans the flight: the strip the hero bursts through is the line
+    (prefabs/finish.json), and the flights cross the finish anywhere from 8
+    to 28 units up, which no banner over them would clear."""
+    parts = []
+    stripes = 8
+    for side in (-1, 1):
+        x = 6 * side
+        for k in range(stripes):
+            h = POST_HEIGHT / stripes
+            parts.append({"shape": "cylinder", "radius": 0.45, "height": r2(h), "segments": 8,
+                          "position": [x, r2(h * (k + 0.5)), 0], "color": "#FFFFFF" if k % 2 == 0 else "#FF4D3D"})
+        parts.append({"shape": "sphere", "radius": 0.6, "subdivisions": 1, "position": [x, r2(POST_HEIGHT + 0.3), 0],
+                      "color": "#FFC93C"})
+        for col in range(3):
+            for row in range(2):
+                parts.append({"shape": "box", "size": [0.85, 0.85, 0.12],
+                              "position": [r2(x + side * (0.88 + 0.85 * col)), r2(POST_HEIGHT - 0.55 - 0.85 * row), 0],
+                              "color": "#1F2933" if (col + row) % 2 == 0 else "#FFFFFF"})
+    return {"// about": "the finish gate, its posts 12 units apart, standing on y = 0, facing along z: striped posts "
+                        "with a chequered flag flying outwards from each. Written by tools/make_props.py.", "parts": parts}
+
+
 def main():
     with open(os.path.join(HERE, "stages", "levels.json")) as f:
         palettes = json.load(f)["palettes"]
@@ -327,6 +358,7 @@ def main():
     write("meshes/crate.json", crate_mesh())
     for m in BOXES:
         write("meshes/finish_box_x%d.json" % m, finish_box(m))
+    write("meshes/finish_arch.json", finish_gate())
 
 
 if __name__ == "__main__":

@@ -4,7 +4,10 @@
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/Layers.h"
@@ -25,6 +28,8 @@ CameraController::CameraController(const CameraController& other) : Component(ot
     m_clearance = other.m_clearance;
     m_minDistance = other.m_minDistance;
     m_easeOutSpeed = other.m_easeOutSpeed;
+    m_fadeMargin = other.m_fadeMargin;
+    m_fadeAlpha = other.m_fadeAlpha;
     _instance = this;
 }
 
@@ -35,6 +40,8 @@ CameraController::~CameraController() {
 // Taken at creation, which comes before any component's start: the game's
 // first restart resets the camera and must find these already set.
 void CameraController::OnCreate() {
+    m_near.reserve(16);
+    m_faded.reserve(16);
     m_isMove = true;
     m_StartRotation = GetNode()->Rotation();
     m_startCamOffset = m_camOffset;
@@ -65,6 +72,7 @@ void CameraController::OnFixedUpdate() {
         if (Node* followed = game->m_PlayerRagdoll.Get()) {
             self->SetPosition(Math::Lerp(self->Position(), followed->Position() + m_camOffset, m_lerpPos));
             KeepClear(followed->Position());
+            FadeNear(followed->Position());
         }
     if (m_isMove) {
         const float forward = hero && hero->m_rb ? hero->m_rb->Velocity().z : 0.0f;
@@ -75,9 +83,10 @@ void CameraController::OnFixedUpdate() {
     if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(hero && hero->m_curVelositySpeed > m_minSpeedTrailActive);
 }
 
-// Pulling in rather than fading what is in the way: every frame stays
-// opaque and readable, the lens never ends up inside a mesh (a fade cannot
-// promise that), and the renderer needs no see-through pass.
+// Pulling in rather than fading what is in the way: the picture stays
+// opaque and readable and the lens never ends up inside a mesh, which a fade
+// cannot promise. Only the crates fade (FadeNear): a hero smashing through a
+// wall of them is inside it, and no place near the hero is clear of them.
 void CameraController::KeepClear(const glm::vec3& target) {
     Node* self = GetNode();
     // From a little over the hero's middle: a hero lying on the ground still sees out.
@@ -111,6 +120,26 @@ void CameraController::KeepClear(const glm::vec3& target) {
     }
 }
 
+void CameraController::FadeNear(const glm::vec3& target) {
+    static const int mask = Layers::GetMask({"CameraFade"});
+    // The ball between the lens and the hero: what could stand in the way or at the lens.
+    const glm::vec3 lens = GetNode()->Position();
+    Physics::OverlapSphere((lens + target) * 0.5f, glm::length(lens - target) * 0.5f + m_fadeMargin, mask, m_near);
+    for (const Ref<MeshRenderer>& r : m_faded)
+        if (MeshRenderer* m = r.Get()) {
+            const Color c = m->GetMaterial()->color();
+            m->GetMaterial()->color(Color(c.x, c.y, c.z, 1.0f));
+        }
+    m_faded.clear();
+    for (Collider* c : m_near) {
+        MeshRenderer* r = c->GetNode()->GetComponent<MeshRenderer>();
+        if (!r || m_faded.size() == m_faded.capacity()) continue;
+        const Color col = r->GetMaterial()->color();
+        r->GetMaterial()->color(Color(col.x, col.y, col.z, m_fadeAlpha));
+        m_faded.emplace_back(r);
+    }
+}
+
 void CameraController::CameraEstrangement(bool increase) {
     if (m_animFinish) return;
     const float t = m_LeprEstrangementSpeed * Engine::Get().GetClock().FixedDeltaTime();
@@ -138,6 +167,8 @@ void CameraController::RegisterType() {
         .Field("m_clearance", &CameraController::m_clearance)
         .Field("m_minDistance", &CameraController::m_minDistance)
         .Field("m_easeOutSpeed", &CameraController::m_easeOutSpeed)
+        .Field("m_fadeMargin", &CameraController::m_fadeMargin)
+        .Field("m_fadeAlpha", &CameraController::m_fadeAlpha)
         .Method("Reset", &CameraController::Reset)
         .Method("GameOver", &CameraController::GameOver)
         .Method("Finish", &CameraController::Finish);
