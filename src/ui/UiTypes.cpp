@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "ui/ContinueWindow.h"
 #include "ui/CountdownTick.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
@@ -22,6 +23,7 @@
 
 void RegisterUiTypes() {
     Window::RegisterType();
+    ContinueWindow::RegisterType();
     wndMessage::RegisterType();
     UIProc::RegisterType();
     GameUI::RegisterType();

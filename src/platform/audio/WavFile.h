@@ -18,5 +18,7 @@ struct WavFile {
     bool WriteAdpcm(const std::string& path, size_t blockAlign = 512) const;
     // 8 or 16-bit PCM, 32-bit float samples (as the sound device's wave-file
     // output may write) or mono IMA ADPCM, from memory.
+    // Every chunk but the sound data must fit in the bytes left (the data's
+    // size may be unset: what is there is taken); a NaN sample is silence.
     bool Parse(const std::vector<uint8_t>& bytes, std::string& error);
 };
