@@ -12,16 +12,18 @@
   flags flying outwards, nothing over the flight.
 
 The same every run. Edit the tables below and run this again; the files are
-its output.
+its output (make_props.py --out DIR writes them elsewhere, to compare).
 """
 import json
 import math
 import os
 import random
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
+# Written into the assets, or with --out DIR into that folder (the same paths under it).
+ASSETS = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else os.path.join(HERE, "..", "assets")
 INK = "#27325A"
 
 

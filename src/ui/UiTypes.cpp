@@ -9,6 +9,7 @@
 #include "ui/PopIn.h"
 #include "ui/ProgressBar.h"
 #include "ui/RowLayout.h"
+#include "ui/SafeArea.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
 #include "ui/UiCheckPoint.h"
@@ -42,4 +43,5 @@ void RegisterUiTypes() {
     RowLayout::RegisterType();
     WideLayout::RegisterType();
     CountdownTick::RegisterType();
+    SafeArea::RegisterType();
 }

@@ -254,3 +254,81 @@ TEST_F(ShippedUi, TheContinueCountdownTicksEachSecondUnlessTheSoundIsOff) {
     }
     SoundsMan::MuteSFX(false);
 }
+
+namespace {
+
+std::string Text(TestEngine& t, const std::string& path) {
+    Node* n = t.scene().FindByPath(path);
+    const TextLabel* label = n ? n->GetComponent<TextLabel>() : nullptr;
+    return label ? label->text() : "(no label at " + path + ")";
+}
+bool Shown(TestEngine& t, const std::string& path) {
+    Node* n = t.scene().FindByPath(path);
+    return n && n->ActiveInHierarchy();
+}
+
+}  // namespace
+
+// A new level opens on the title; the menu over its later stages says the stage instead.
+TEST(StageMenu, TheTitleOpensALevelAndTheMenuOverALaterStageSaysWhichStage) {
+    const struct {
+        int stage;
+        bool title;
+        const char* says;
+    } cases[] = {{0, true, "LEVEL 1"}, {1, false, "STAGE 2 of 3"}, {2, false, "STAGE 3 of 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        TestEngine t;
+        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+        ASSERT_EQ(LevelManager::Instance()->StartAt(1, c.stage), "");
+        t.Frames(2);
+        ASSERT_TRUE(Shown(t, "UI/MainMenu"));
+        EXPECT_EQ(Shown(t, "UI/MainMenu/Title/Name"), c.title);
+        EXPECT_EQ(Text(t, "UI/MainMenu/Title/Level/Text"), c.says);
+        EXPECT_TRUE(Shown(t, "UI/MainMenu/HowToPlay"));
+        EXPECT_TRUE(Shown(t, "UI/HUD/Top/Bar")) << "the level's bar";
+    }
+}
+
+// Each game-over button says what it does, and no two go to the same place:
+// on a level's first stage going back to it is what restart does.
+TEST(GameOverButtons, SayWhereTheyGoAndBackToStageOneOnlyFromALaterStage) {
+    const struct {
+        int stage;
+        const char* restart;
+        bool back;
+    } cases[] = {{0, "RETRY STAGE 1", false}, {1, "RETRY STAGE 2", true}, {2, "RETRY STAGE 3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        TestEngine t;
+        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+        ASSERT_EQ(LevelManager::Instance()->StartAt(1, c.stage), "");
+        t.Frames(2);
+        UIProc::Instance()->ShowMainMenu(false);
+        UIProc::Instance()->ShowGameOver(false, 0);
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 2.0);
+        EXPECT_EQ(Text(t, "UI/GameOver/Panel/Card/Restart/Text"), c.restart);
+        EXPECT_EQ(Shown(t, "UI/GameOver/Panel/Card/NoThanks"), c.back);
+        if (c.back) {
+            EXPECT_EQ(Text(t, "UI/GameOver/Panel/Card/NoThanks/Text"), "BACK TO STAGE 1");
+        }
+    }
+}
+
+// The ring counter's banner calls the stage cleared only with the rings required.
+TEST(RingCounterBanner, SaysClearedOnlyWithTheRingsRequired) {
+    for (const bool enough : {true, false}) {
+        SCOPED_TRACE(enough);
+        TestEngine t;
+        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+        ASSERT_EQ(LevelManager::Instance()->StartAt(1, 0), "");
+        t.Frames(2);
+        UIProc::Instance()->ShowMainMenu(false);
+        const int required = std::max(RingCounter::GetRingsCount(), 1);
+        Stats::Instance().rings(enough ? required : 0);
+        UIProc::Instance()->ShowRingCounter(Stats::Instance().rings(), required, 0.5f);
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 1.0);
+        EXPECT_EQ(Text(t, "UI/RingCounter/Panel/Card/Banner/Text"), enough ? "STAGE CLEAR!" : "SO CLOSE!");
+        EXPECT_EQ(Shown(t, "UI/RingCounter/Panel/Card/ContinuePanel/Short"), !enough) << "NOT ENOUGH RINGS";
+    }
+}

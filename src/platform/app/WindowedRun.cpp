@@ -25,6 +25,7 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     if (cl.maxFps) m_window.SetVsync(false);
     const glm::ivec2 size = m_window.DrawableSize();
     Screen::SetSize(size.x, size.y);
+    if (cl.safeArea) Screen::SetSafeInsets({(*cl.safeArea)[0], (*cl.safeArea)[1], (*cl.safeArea)[2], (*cl.safeArea)[3]});
     return true;
 }
 

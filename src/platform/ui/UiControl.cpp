@@ -15,10 +15,7 @@ void UiControl::PointerUp() {
     if (was && m_interactable && IsActiveAndEnabled()) Click();
 }
 
-float UiControl::Tint() const {
-    if (!m_interactable) return 0.6f;
-    return m_pressed ? 0.8f : 1.0f;
-}
+float UiControl::Tint() const { return m_interactable && m_pressed ? 0.8f : 1.0f; }
 
 void UiControl::OnEnable() { EnabledList<UiControl>::Add(this); }
 

@@ -27,7 +27,8 @@ public:
     // game's click sound); null for none.
     using ClickListener = void (*)(UiControl& clicked);
     static void SetClickListener(ClickListener listener) { _clickListener = listener; }
-    // The colour factor for the widget's look: dimmer while pressed or not interactable.
+    // The colour factor for the widget's look: dimmer while pressed (the
+    // renderer greys it while not interactable).
     float Tint() const;
 
     void OnEnable() override;
