@@ -266,6 +266,12 @@ bool Shown(TestEngine& t, const std::string& path) {
     Node* n = t.scene().FindByPath(path);
     return n && n->ActiveInHierarchy();
 }
+// The shipped game, started at a stage of level 1.
+void StartAt(TestEngine& t, int stage) {
+    t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+    ASSERT_EQ(LevelManager::Instance()->StartAt(1, stage), "");
+    t.Frames(2);
+}
 
 }  // namespace
 
@@ -279,9 +285,8 @@ TEST(StageMenu, TheTitleOpensALevelAndTheMenuOverALaterStageSaysWhichStage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         TestEngine t;
-        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
-        ASSERT_EQ(LevelManager::Instance()->StartAt(1, c.stage), "");
-        t.Frames(2);
+        StartAt(t, c.stage);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Shown(t, "UI/MainMenu"));
         EXPECT_EQ(Shown(t, "UI/MainMenu/Title/Name"), c.title);
         EXPECT_EQ(Text(t, "UI/MainMenu/Title/Level/Text"), c.says);
@@ -301,9 +306,8 @@ TEST(GameOverButtons, SayWhereTheyGoAndBackToStageOneOnlyFromALaterStage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         TestEngine t;
-        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
-        ASSERT_EQ(LevelManager::Instance()->StartAt(1, c.stage), "");
-        t.Frames(2);
+        StartAt(t, c.stage);
+        if (HasFatalFailure()) return;
         UIProc::Instance()->ShowMainMenu(false);
         UIProc::Instance()->ShowGameOver(false, 0);
         t.RunUntil(t.engine().GetClock().TimePrecise() + 2.0);
@@ -320,9 +324,8 @@ TEST(RingCounterBanner, SaysClearedOnlyWithTheRingsRequired) {
     for (const bool enough : {true, false}) {
         SCOPED_TRACE(enough);
         TestEngine t;
-        t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
-        ASSERT_EQ(LevelManager::Instance()->StartAt(1, 0), "");
-        t.Frames(2);
+        StartAt(t, 0);
+        if (HasFatalFailure()) return;
         UIProc::Instance()->ShowMainMenu(false);
         const int required = std::max(RingCounter::GetRingsCount(), 1);
         Stats::Instance().rings(enough ? required : 0);
