@@ -270,7 +270,7 @@ def hud():
     rings = counter_icon("RingIcon", "ring_icon", "0/0", True, [icon("Complete", "check", 70, (92, 0), "#4CE08C", active=False)])
     gems = counter_icon("GemIcon", "crystal", "0", False)
     counter = node("Counter", [rect((300, 104), (0, -248), (0.5, 1))], [rings, gems])
-    top = node("Top", [stretch(), {"type": "SafeArea"}], [bar, counter])
+    top = node("Top", [stretch(), {"type": "InSafeArea"}], [bar, counter])
     score = text_node("Score", "0", 60, (300, 90), (190, -120), "#FFFFFF", shadow=TEXT_SHADOW, active=False, anchor=(0, 1))
     game_ui = {"type": "GameUI",
                "// m_txtScore": "nothing in the game raises the run's score, so its label stays hidden",
@@ -563,7 +563,7 @@ def message():
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
-    toggle = node("Toggle", [rect((FINGER, FINGER), (110, -120), (0, 1)), {"type": "SafeArea"},
+    toggle = node("Toggle", [rect((FINGER, FINGER), (110, -120), (0, 1)), {"type": "InSafeArea"},
                              {"type": "Button", "m_onClick": call("Panel", "DevMenu", "OnClickDevMenu")}], [
         node("Back", [stretch(), image(STYLES["dark"][1], "rounded", True, border_scale=1.0)]),
         node("Text", [stretch(), label("DEV", 44, "#FFFFFF")]),

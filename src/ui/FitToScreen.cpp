@@ -7,14 +7,14 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
-#include "ui/SafeArea.h"
+#include "ui/InSafeArea.h"
 
 void FitToScreen::Fit() {
     UiRect* rect = GetNode()->GetComponent<UiRect>();
     const Canvas* canvas = rect ? rect->FindCanvas() : nullptr;
     if (!canvas) return;
     // Within the safe area, and in its middle.
-    const glm::vec4 in = SafeArea::Insets(*rect);
+    const glm::vec4 in = InSafeArea::Insets(*rect);
     const glm::vec2 room =
         canvas->Size(Screen::Size()) - glm::vec2(in.x + in.z, in.y + in.w + m_overhang) - 2.0f * m_margin;
     const glm::vec2 size = rect->m_sizeDelta;

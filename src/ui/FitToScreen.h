@@ -2,7 +2,7 @@
 #include "platform/scene/Component.h"
 
 // Shrinks a fixed-size panel (its rect's size) to fit the canvas's safe area
-// (SafeArea) with a margin, and centres it there, so a window laid out for a
+// (InSafeArea) with a margin, and centres it there, so a window laid out for a
 // tall phone screen also fits a wide one and clears the notch and the bars.
 // It never grows the panel past m_maxScale. The panel sits in the middle of
 // its window.

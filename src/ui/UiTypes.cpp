@@ -9,7 +9,7 @@
 #include "ui/PopIn.h"
 #include "ui/ProgressBar.h"
 #include "ui/RowLayout.h"
-#include "ui/SafeArea.h"
+#include "ui/InSafeArea.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
 #include "ui/UiCheckPoint.h"
@@ -43,5 +43,5 @@ void RegisterUiTypes() {
     RowLayout::RegisterType();
     WideLayout::RegisterType();
     CountdownTick::RegisterType();
-    SafeArea::RegisterType();
+    InSafeArea::RegisterType();
 }

@@ -4,7 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/UiRect.h"
-#include "ui/SafeArea.h"
+#include "ui/InSafeArea.h"
 
 void WideLayout::OnUpdate() {
     UiRect* r = GetNode()->GetComponent<UiRect>();
@@ -22,7 +22,7 @@ void WideLayout::OnUpdate() {
     r->m_anchorMax = wide ? m_anchor : m_tallAnchorMax;
     r->m_sizeDelta = wide && m_size != glm::vec2(0.0f) ? m_size : m_tallSize;
     // In from the side it is anchored to, out of the notch and the bars.
-    r->m_anchoredPosition = (wide ? m_position : m_tallPosition) + (m_keepSafe ? SafeArea::Offset(*r, r->m_anchorMin) : glm::vec2(0.0f));
+    r->m_anchoredPosition = (wide ? m_position : m_tallPosition) + (m_keepSafe ? InSafeArea::Offset(*r, r->m_anchorMin) : glm::vec2(0.0f));
 }
 
 void WideLayout::RegisterType() {

@@ -12,7 +12,7 @@ public:
     glm::vec2 m_anchor{0.5f, 0.5f};
     glm::vec2 m_position{0.0f};
     glm::vec2 m_size{0.0f};  // its rect's size on a wide screen; 0: the same as on a tall one
-    bool m_keepSafe = false; // a widget at the screen's edge: in from it by the safe area, as SafeArea does
+    bool m_keepSafe = false; // a widget at the screen's edge: in from it by the safe area, as InSafeArea does
 
     void OnUpdate() override;
     static void RegisterType();

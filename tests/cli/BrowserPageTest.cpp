@@ -1,5 +1,6 @@
 // The browser build in headless Chromium (tests/web/check_page.mjs plays it),
-// its pictures checked against the same scene and script replayed here.
+// its pictures checked against the same scene and script replayed here; and
+// the page as a phone's installed app (tests/web/check_app.mjs).
 // scripts/test builds the page and names its folder in UPDRAFT_WEB_BUILD.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/app/InputScript.h"
@@ -52,16 +54,29 @@ struct Replay {
     const Gradient& Sky() const { return Camera::Main()->GetNode()->GetComponent<SkyRenderer>()->m_gradient; }
 };
 
+// Runs one of tests/web/ on the page's build into `out`; its log when it fails.
+std::string RunPageCheck(const std::string& script, const std::string& build, const std::string& out) {
+    const std::string cmd =
+        "node '" + SourceDir() + "/tests/web/" + script + "' '" + build + "' '" + out + "' >'" + out + "/log.txt' 2>&1";
+    return std::system(cmd.c_str()) == 0 ? "" : ReadTextFile(out + "/log.txt");
+}
+
+// The page's build that scripts/test names, or a skip.
+class BrowserPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("UPDRAFT_WEB_BUILD");
+        if (!dir || !*dir) GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+        build = dir;
+    }
+    std::string build;
+};
+
 }  // namespace
 
-TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
-    const char* build = std::getenv("UPDRAFT_WEB_BUILD");
-    if (!build || !*build)
-        GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+TEST_F(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
     const std::string out = TestEngine::MakeTempDir("updraft-page");
-    const std::string cmd =
-        "node '" + SourceDir() + "/tests/web/check_page.mjs' '" + build + "' '" + out + "' >'" + out + "/log.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadTextFile(out + "/log.txt");
+    ASSERT_EQ(RunPageCheck("check_page.mjs", build, out), "");
     const std::string firstStage = ReadTextFile(SourceDir() + "/tests/web/first_stage.txt");
 
     // Portrait, 150 frames into the first stage: sky, hero and text where the
@@ -117,4 +132,18 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
         EXPECT_LT(wide.Share({0.0f, 200.0f}, {250.0f, 600.0f}, IsWhite), 0.05f) << name << ": white beside the card";
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(out);  // kept to look at otherwise
+}
+
+// Installed, offline, updated and held as a phone, upright and turned: the
+// script checks what the page does; here, that the pictures of the installed
+// start are the phone's whole screen (at half its pixels).
+TEST_F(BrowserPage, InstallsStartsOfflineTakesAnUpdateAtTheNextStartAndFitsAPhone) {
+    const std::string out = TestEngine::MakeTempDir("updraft-app");
+    ASSERT_EQ(RunPageCheck("check_app.mjs", build, out), "");
+    for (const auto& [name, w, h] : {std::tuple{"installed-portrait", 585, 1266}, std::tuple{"installed-landscape", 1266, 585}}) {
+        const Picture shot = LoadPicture(out + "/" + name + ".png");
+        EXPECT_EQ(shot.width, w) << name;
+        EXPECT_EQ(shot.height, h) << name;
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(out);
 }

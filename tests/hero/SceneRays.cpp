@@ -108,10 +108,10 @@ struct SceneRays::Tree {
 SceneRays::SceneRays() = default;
 SceneRays::~SceneRays() = default;
 
-const SceneRays::Tree& SceneRays::TreeOf(const MeshData& mesh) {
-    std::unique_ptr<Tree>& t = m_trees[&mesh];
-    if (!t) t = std::make_unique<Tree>(mesh);
-    return *t;
+const SceneRays::Tree& SceneRays::TreeOf(const std::shared_ptr<const MeshData>& mesh) {
+    Cached& c = m_trees[mesh.get()];
+    if (!c.tree) c = {mesh, std::make_unique<Tree>(*mesh)};
+    return *c.tree;
 }
 
 void SceneRays::Gather(const std::vector<const Node*>& skip) {
@@ -129,7 +129,7 @@ void SceneRays::Gather(const std::vector<const Node*>& skip) {
             continue;
         const glm::mat4 world = n->WorldMatrix();
         const MeshData& m = *f->Mesh();
-        Item item{n, &TreeOf(m), glm::inverse(world), glm::vec3(1e30f), glm::vec3(-1e30f), r->m_doubleSided};
+        Item item{n, &TreeOf(f->Handle()), glm::inverse(world), glm::vec3(1e30f), glm::vec3(-1e30f), r->m_doubleSided};
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 c((k & 1) ? m.boundsMax.x : m.boundsMin.x, (k & 2) ? m.boundsMax.y : m.boundsMin.y,
                               (k & 4) ? m.boundsMax.z : m.boundsMin.z);

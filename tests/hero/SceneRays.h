@@ -36,8 +36,14 @@ private:
         glm::vec3 min, max;  // in the world
         bool twoSided;
     };
-    const Tree& TreeOf(const MeshData& mesh);
+    const Tree& TreeOf(const std::shared_ptr<const MeshData>& mesh);
 
-    std::map<const MeshData*, std::unique_ptr<Tree>> m_trees;
+    // By mesh, each held so that no later mesh takes its place in memory
+    // (a stage built again makes its ground anew).
+    struct Cached {
+        std::shared_ptr<const MeshData> mesh;
+        std::unique_ptr<Tree> tree;
+    };
+    std::map<const MeshData*, Cached> m_trees;
     std::vector<Item> m_items;
 };

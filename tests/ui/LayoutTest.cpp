@@ -17,6 +17,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiRect.h"
+#include "platform/window/SafeArea.h"
 #include "skins/SkinBase.h"
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
@@ -30,7 +31,7 @@ namespace {
 struct Phone {
     const char* name;
     int width, height;
-    Screen::Insets safe;
+    SafeInsets safe;
     float pixelsPerCss;
 };
 const Phone kPhones[] = {
@@ -81,7 +82,7 @@ bool DrawnAfter(const Node* a, const Node* b) {
 std::vector<std::string> Check(const std::vector<Node*>& shown, const Phone& phone) {
     std::vector<std::string> faults;
     const glm::vec2 screen = Screen::Size();
-    const Screen::Insets& s = Screen::SafeInsets();
+    const SafeInsets& s = SafeArea::Insets();
     const UiRect::Box safe{{s.left, s.top}, {screen.x - s.right, screen.y - s.bottom}};
     std::vector<Node*> widgets, pictures;
     for (Node* n : shown) Gather(*n, widgets, pictures);
@@ -214,7 +215,7 @@ class Layouts : public ::testing::TestWithParam<View> {
 protected:
     void TearDown() override {
         Screen::SetSize(1280, 720);
-        Screen::SetSafeInsets({});
+        SafeArea::Clear();
     }
 };
 
@@ -242,7 +243,7 @@ TEST_P(Layouts, FitEveryScreen) {
     for (const Phone& p : kPhones) {
         SCOPED_TRACE(p.name);
         Screen::SetSize(p.width, p.height);
-        Screen::SetSafeInsets(p.safe);
+        SafeArea::Set(p.safe, Screen::Size());
         bot.Wait(0.05);
         for (const std::string& f : Check(roots, p)) ADD_FAILURE() << f;
     }

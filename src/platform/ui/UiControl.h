@@ -26,7 +26,7 @@ public:
     // Told of every click a control takes, before the control acts (the
     // game's click sound); null for none.
     using ClickListener = void (*)(UiControl& clicked);
-    static void SetClickListener(ClickListener listener) { _clickListener = listener; }
+    static void SetClickListener(ClickListener listener);
     // The colour factor for the widget's look: dimmer while pressed (the
     // renderer greys it while not interactable).
     float Tint() const;
@@ -36,11 +36,8 @@ public:
     static void RegisterType();
 
 protected:
-    void TellClicked() {
-        if (_clickListener) _clickListener(*this);
-    }
+    void TellClicked();
 
 private:
     bool m_pressed = false;
-    static inline ClickListener _clickListener = nullptr;
 };

@@ -5,12 +5,12 @@
 
 class UiRect;
 
-// Keeps a widget within the screen's safe area (Screen::SafeInsets: the
+// Keeps a widget within the screen's safe area (SafeArea::Insets: the
 // notch, the rounded corners, the system's bars). A rect that stretches over
 // its parent is inset by the safe area's edges; one anchored to a side or a
 // corner moves in from that side. Its rect as written is the layout for a
 // screen that has no insets.
-class SafeArea : public Component {
+class InSafeArea : public Component {
 public:
     void OnUpdate() override;
     static void RegisterType();

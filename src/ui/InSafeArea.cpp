@@ -1,24 +1,25 @@
-#include "ui/SafeArea.h"
+#include "ui/InSafeArea.h"
 
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/window/SafeArea.h"
 
-glm::vec4 SafeArea::Insets(const UiRect& rect) {
+glm::vec4 InSafeArea::Insets(const UiRect& rect) {
     const Canvas* canvas = rect.FindCanvas();
     const float k = canvas ? canvas->ScaleFactor(Screen::Size()) : 1.0f;
-    const Screen::Insets& s = Screen::SafeInsets();
+    const SafeInsets& s = SafeArea::Insets();
     return glm::vec4(s.left, s.top, s.right, s.bottom) / (k > 0.0f ? k : 1.0f);
 }
 
-glm::vec2 SafeArea::Offset(const UiRect& rect, const glm::vec2& anchor) {
+glm::vec2 InSafeArea::Offset(const UiRect& rect, const glm::vec2& anchor) {
     const glm::vec4 in = Insets(rect);
     return {(1.0f - anchor.x) * in.x - anchor.x * in.z, (1.0f - anchor.y) * in.w - anchor.y * in.y};
 }
 
-void SafeArea::OnUpdate() {
+void InSafeArea::OnUpdate() {
     UiRect* r = GetNode()->GetComponent<UiRect>();
     if (!r) return;
     if (!m_known) {
@@ -48,4 +49,4 @@ void SafeArea::OnUpdate() {
     r->m_anchoredPosition = position;
 }
 
-void SafeArea::RegisterType() { TypeRegistry::Instance().Register<SafeArea>("SafeArea"); }
+void InSafeArea::RegisterType() { TypeRegistry::Instance().Register<InSafeArea>("InSafeArea"); }
