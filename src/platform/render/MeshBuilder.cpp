@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/math/MathUtil.h"
+#include "platform/render/Polygon2D.h"
 
 namespace {
 
@@ -212,83 +213,14 @@ void MeshBuilder::Gem(float radius, float table, float crown, float pavilion, in
     }
 }
 
-namespace {
-
-float SignedArea(const std::vector<glm::vec2>& p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2& u = p[i];
-        const glm::vec2& w = p[(i + 1) % p.size()];
-        a += u.x * w.y - w.x * u.y;
-    }
-    return a * 0.5f;
-}
-
-bool InTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-    auto side = [](const glm::vec2& o, const glm::vec2& u, const glm::vec2& w) {
-        return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x);
-    };
-    const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    return d1 >= 0 && d2 >= 0 && d3 >= 0;
-}
-
-// Ear clipping of a counter-clockwise simple polygon.
-std::vector<std::array<size_t, 3>> Triangulate(const std::vector<glm::vec2>& p) {
-    std::vector<size_t> idx(p.size());
-    for (size_t i = 0; i < p.size(); ++i) idx[i] = i;
-    std::vector<std::array<size_t, 3>> out;
-    size_t guard = 0;
-    while (idx.size() > 3 && guard++ < p.size() * p.size()) {
-        bool clipped = false;
-        for (size_t i = 0; i < idx.size(); ++i) {
-            const size_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
-            const glm::vec2 a = p[ia], b = p[ib], c = p[ic];
-            if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0f) continue;  // reflex
-            bool inside = false;
-            for (size_t k : idx)
-                if (k != ia && k != ib && k != ic && InTriangle(p[k], a, b, c)) inside = true;
-            if (inside) continue;
-            out.push_back({ia, ib, ic});
-            idx.erase(idx.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // not simple; keep what was clipped
-    }
-    if (idx.size() == 3) out.push_back({idx[0], idx[1], idx[2]});
-    return out;
-}
-
-// The outline moved in by `by` along each corner's bisector (its mitre held
-// to twice `by`), for a bevel's inner edge.
-std::vector<glm::vec2> Inset(const std::vector<glm::vec2>& p, float by) {
-    std::vector<glm::vec2> out(p.size());
-    for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
-        const glm::vec2 e1 = glm::normalize(b - a), e2 = glm::normalize(c - b);
-        const glm::vec2 n1(-e1.y, e1.x), n2(-e2.y, e2.x);  // left of the edges: inside a counter-clockwise outline
-        const glm::vec2 bisector = n1 + n2;
-        const float len = glm::length(bisector);
-        if (len < 1e-4f) {
-            out[i] = b + n1 * by;
-            continue;
-        }
-        const glm::vec2 dir = bisector / len;
-        const float mitre = std::min(by / std::max(glm::dot(dir, n1), 1e-3f), 2.0f * by);
-        out[i] = b + dir * mitre;
-    }
-    return out;
-}
-
-}  // namespace
 
 void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth, float bevel, float variation, uint32_t seed) {
     if (outline.size() < 3) return;
     std::vector<glm::vec2> p = outline;
-    if (SignedArea(p) < 0.0f) std::reverse(p.begin(), p.end());
+    if (Polygon2D::SignedArea(p) < 0.0f) std::reverse(p.begin(), p.end());
     const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
     bevel = Math::Clamp(bevel, 0.0f, depth * 0.45f);
-    const std::vector<glm::vec2> face = bevel > 0.0f ? Inset(p, bevel) : p;
+    const std::vector<glm::vec2> face = bevel > 0.0f ? Polygon2D::Inset(p, bevel) : p;
     uint32_t faceIndex = 0;
     // Each face a little lighter or darker, as broken rock is.
     auto shade = [&]() {
@@ -297,7 +229,7 @@ void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth, 
     };
     // The front and the back are flat: one shade each, or the triangles would show.
     const Color front = shade(), back = shade();
-    for (const auto& t : Triangulate(face)) {
+    for (const auto& t : Polygon2D::Triangulate(face)) {
         Face(glm::vec3(face[t[0]], z0), glm::vec3(face[t[1]], z0), glm::vec3(face[t[2]], z0), glm::vec3(0, 0, -1), front);
         Face(glm::vec3(face[t[0]], z1), glm::vec3(face[t[1]], z1), glm::vec3(face[t[2]], z1), glm::vec3(0, 0, 1), back);
     }
