@@ -563,7 +563,8 @@ def message():
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
-    toggle = node("Toggle", [rect((FINGER, FINGER), (110, -120), (0, 1)), {"type": "InSafeArea"},
+    # Under the HUD on the left, as the gear is on the right.
+    toggle = node("Toggle", [rect((FINGER, FINGER), (100, -345), (0, 1)), {"type": "InSafeArea"},
                              {"type": "Button", "m_onClick": call("Panel", "DevMenu", "OnClickDevMenu")}], [
         node("Back", [stretch(), image(STYLES["dark"][1], "rounded", True, border_scale=1.0)]),
         node("Text", [stretch(), label("DEV", 44, "#FFFFFF")]),

@@ -134,6 +134,7 @@ struct View {
     std::vector<const char*> roots;  // the nodes whose widgets are checked together
     int stage;                       // of level 1, from 0
     std::function<void(TestEngine&, FlightBot&)> reach;
+    bool dev = false;                // a development build (its DEV button)
 };
 void PrintTo(const View& v, std::ostream* os) { *os << v.name; }
 
@@ -156,6 +157,10 @@ const View kViews[] = {
          UIProc::Instance()->ShowMainMenu(false);
          Settle(t, 0.5);
      }},
+    {"HUD and the developer's button", {"UI/HUD", "UI/Dev"}, 0, [](TestEngine& t, FlightBot&) {
+         UIProc::Instance()->ShowMainMenu(false);
+         Settle(t, 0.5);
+     }, true},
     {"title", {"UI/MainMenu", "UI/HUD"}, 0, [](TestEngine& t, FlightBot&) { Settle(t); }},
     {"title, settings open", {"UI/MainMenu", "UI/HUD"}, 0, [](TestEngine& t, FlightBot&) {
          t.scene().FindByPath("UI/MainMenu/Settings/Settings")->GetComponent<UiControl>()->Click();
@@ -227,6 +232,7 @@ protected:
 TEST_P(Layouts, FitEveryScreen) {
     const View& v = GetParam();
     TestEngine t;
+    t.engine().GetClock().SetDevelopmentBuild(v.dev);
     t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
     ASSERT_EQ(LevelManager::Instance()->StartAt(1, v.stage), "");
     FlightBot bot(t);  // lays the UI out after each frame, as the game does
