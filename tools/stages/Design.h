@@ -11,6 +11,7 @@ struct Palette {
     std::string sky[3];  // bottom, middle, top of the screen
     std::string ground, groundHigh, steep;
     int trees = 0, rocks = 0;  // scenery along the valley sides, per 100 units
+    std::string music;         // the loop of its family of palettes (assets/sounds/, tools/make_sounds)
 };
 
 // A stretch of ground as long as its section: how it falls, what it does on the way.
@@ -60,6 +61,13 @@ struct Obstacle {
     // over: how high its rock reaches over the opening; stretched upward where
     // a climb could carry the hero over it (the table's climbReach).
     float span = 0.0f;
+    // under: how far its mesh reaches along the flight from its middle, and
+    // where the camera trails the hero (behind, above): the line from the
+    // camera to the hero must pass over it.
+    float reach = 0.0f, cameraBehind = 0.0f, cameraAbove = 0.0f;
+    // The node of the prefab that shows the stage palette's own mesh, and
+    // the folder of those meshes (one a palette, named after it); "": none.
+    std::string paletteMeshNode, paletteMeshFolder;
 };
 
 // What makes a stage harder or easier: its level's, unless the stage says.
