@@ -10,12 +10,14 @@
 #include "Sight.h"
 
 class Engine;
+class Game;
 class Pilot;
 
 // How one try ended.
 struct TryResult {
-    std::string outcome;      // the game's: crashed, stage_finished, won; or timeout
-    bool won = false;         // finished with the rings required, or landed on the last stage
+    std::string outcome;      // the game's: crashed, stage_finished, won; or timeout, or won_no_window
+                              // (at rest on the platform, and the win window never opened)
+    bool won = false;         // finished with the rings required, or landed on the last stage and the win window opened
     bool lastStage = false;
     int rings = 0;
     int ringsRequired = 0;
@@ -62,6 +64,8 @@ public:
 
 private:
     int FirstIndex(int level) const;
+    // Runs on until the win window is open, for as long as a landing may take.
+    bool WinWindowOpens(Game& game);
     void Step();
     void WaitUntil(double time);
 

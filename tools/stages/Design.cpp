@@ -73,14 +73,11 @@ Obstacle ReadObstacle(const json& j) {
     Opt(j, "clearance", o.clearance);
     Opt(j, "halfWidth", o.halfWidth);
     Opt(j, "halfLength", o.halfLength);
-    Opt(j, "span", o.span);
-    Opt(j, "reach", o.reach);
-    Opt(j, "cameraBehind", o.cameraBehind);
-    Opt(j, "cameraAbove", o.cameraAbove);
     if (j.contains("paletteMesh")) {
         o.paletteMeshNode = j.at("paletteMesh").at("node").get<std::string>();
         o.paletteMeshFolder = j.at("paletteMesh").at("folder").get<std::string>();
     }
+    Opt(j, "span", o.span);
     if (o.place == "stack" && !(o.size > 0.0f)) throw std::runtime_error("a stack needs the size of its pieces");
     return o;
 }

@@ -58,16 +58,12 @@ struct Obstacle {
     float size = 0.0f;
     float before = 0.0f, after = 0.0f;
     float depth = 0.0f, travel = 0.0f, clearance = 0.0f, halfWidth = 0.0f, halfLength = 0.0f;
-    // over: how high its rock reaches over the opening; stretched upward where
-    // a climb could carry the hero over it (the table's climbReach).
-    float span = 0.0f;
-    // under: how far its mesh reaches along the flight from its middle, and
-    // where the camera trails the hero (behind, above): the line from the
-    // camera to the hero must pass over it.
-    float reach = 0.0f, cameraBehind = 0.0f, cameraAbove = 0.0f;
     // The node of the prefab that shows the stage palette's own mesh, and
     // the folder of those meshes (one a palette, named after it); "": none.
     std::string paletteMeshNode, paletteMeshFolder;
+    // over: how high its rock reaches over the opening; stretched upward where
+    // a climb could carry the hero over it (the table's climbReach).
+    float span = 0.0f;
 };
 
 // What makes a stage harder or easier: its level's, unless the stage says.

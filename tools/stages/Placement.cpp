@@ -18,21 +18,6 @@ float GroundUnder(const StagePlan& plan, const Obstacle& o, float z) {
     return top;
 }
 
-// A flight that falls away just past a slab under it would put the slab
-// between the camera, trailing behind and above the hero, and the hero: the
-// highest its top may stand for the camera to see over it.
-float SeenOver(const Obstacle& o, const FlightPath& path, float mid) {
-    constexpr float Margin = 0.3f;
-    float top = 1e9f;
-    if (!(o.cameraBehind > 0.0f)) return top;
-    for (float hero = mid - o.reach; hero <= mid + o.reach + o.cameraBehind; hero += 0.5f) {
-        // The sight line rises by cameraAbove over cameraBehind back from the hero; over the slab's near end it is lowest.
-        const float nearest = std::min(hero, mid + o.reach);
-        top = std::min(top, path.HeightAt(hero) + o.cameraAbove * (hero - nearest) / o.cameraBehind - Margin);
-    }
-    return top;
-}
-
 glm::vec3 OnPath(const FlightPath& path, float z, float above = 0.0f) { return {0.0f, path.HeightAt(z) + above, z}; }
 
 // Lays one obstacle in the gap whose middle is `mid`; false when there is no room for it.
@@ -66,13 +51,11 @@ bool Lay(const Design& design, const Obstacle& o, const Knobs& knobs, const Stag
         out.push_back(item);
         return true;
     }
-    // Under: it needs room below the path to sink, and goes under the lowest of the flight over it, low enough to be seen over.
+    // Under: it needs room below the path to sink, and goes under the lowest of the flight over it.
     if (path.HeightAt(mid) - knobs.slabGap - o.depth - o.travel - o.clearance <= GroundUnder(plan, o, mid)) return false;
     float low = 1e9f;
     for (float z = mid - o.halfLength - 1.0f; z <= mid + o.halfLength + 1.0f; z += 0.5f) low = std::min(low, path.HeightAt(z));
-    const float top = std::min(low - knobs.slabGap, SeenOver(o, path, mid));
-    if (top < low - knobs.slabGap && top - o.depth - o.travel - o.clearance <= GroundUnder(plan, o, mid)) return false;
-    out.push_back({{0.0f, top, mid}});
+    out.push_back({{0.0f, low - knobs.slabGap, mid}});
     return true;
 }
 
