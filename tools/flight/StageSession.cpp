@@ -13,6 +13,7 @@
 #include "game/RunScreens.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ const Input::Source Finger{Input::Source::Script, 7};
 
 }  // namespace
 
-StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
+StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed, glm::ivec2 screen) {
     EngineConfig config = GameSetup::Prepare(assetsDir);
+    // Before the scene: the camera fits its view to the screen when it is made.
+    Screen::SetSize(screen.x, screen.y);
     config.fixedStep = StepLength;
     config.seed = seed;
     m_engine = std::make_unique<Engine>(config);

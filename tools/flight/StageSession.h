@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "Course.h"
+#include "Sight.h"
 
 class Engine;
 class Game;
@@ -42,8 +43,9 @@ struct FlightTrace {
 // game's own; the pilot's touches go in through the touch surface.
 class StageSession {
 public:
-    // `scene` relative to `assetsDir` (or an absolute path); `seed` for every random draw of the game.
-    StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed);
+    // `scene` relative to `assetsDir` (or an absolute path); `seed` for every
+    // random draw of the game; the camera sees as on a screen of this size.
+    StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed, glm::ivec2 screen = Sight::Phone);
     ~StageSession();
     StageSession(const StageSession&) = delete;
     StageSession& operator=(const StageSession&) = delete;
