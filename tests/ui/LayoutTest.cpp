@@ -111,8 +111,28 @@ std::vector<std::string> Check(const std::vector<Node*>& shown, const Phone& pho
                 widest = std::max(widest, font->LineWidth(text.substr(start, end - start), label->m_fontSize));
                 start = end + 1;
             }
-            if (widest > local.Size().x + 0.5f || font->LineHeight(label->m_fontSize) * static_cast<float>(lines) > local.Size().y * 1.08f)
+            const float high = font->LineHeight(label->m_fontSize) * static_cast<float>(lines);
+            if (widest > local.Size().x + 0.5f || high > local.Size().y * 1.08f)
                 faults.push_back(name + " (\"" + text + "\") does not fit its box");
+            // The text as drawn: an icon beside it (in any drawing order) may
+            // not reach into it; a picture behind all of it is its background,
+            // and what was drawn before that background is hidden under it.
+            const glm::vec2 scale = box.Size() / glm::max(local.Size(), glm::vec2(1e-3f));
+            const float inkW = std::min(widest, local.Size().x) * scale.x, inkH = std::min(high, local.Size().y) * scale.y;
+            const float left = label->m_align == TextLabel::Align::Left    ? box.min.x
+                               : label->m_align == TextLabel::Align::Right ? box.max.x - inkW
+                                                                           : (box.min.x + box.max.x - inkW) * 0.5f;
+            const float top = (box.min.y + box.max.y - inkH) * 0.5f;
+            const UiRect::Box ink{{left, top}, {left + inkW, top + inkH}};
+            size_t from = 0;
+            for (size_t k = 0; k < pictures.size(); ++k)
+                if (!pictures[k]->IsChildOf(w) && Inside(ink, pictures[k]->GetComponent<UiRect>()->ScreenBox(screen))) from = k;
+            for (size_t k = from; k < pictures.size(); ++k) {
+                Node* p = pictures[k];
+                if (p->IsChildOf(w) || w->IsChildOf(p)) continue;
+                const UiRect::Box pic = p->GetComponent<UiRect>()->ScreenBox(screen);
+                if (Overlap(ink, pic) && !Inside(ink, pic)) faults.push_back(name + " (\"" + text + "\") runs into " + p->Path());
+            }
         }
         if (w->GetComponent<TextLabel>())
             for (Node* p : pictures)
