@@ -86,6 +86,11 @@ std::vector<std::string> Check(const std::vector<Node*>& shown, const Phone& pho
     const UiRect::Box safe{{s.left, s.top}, {screen.x - s.right, screen.y - s.bottom}};
     std::vector<Node*> widgets, pictures;
     for (Node* n : shown) Gather(*n, widgets, pictures);
+    // A control over the whole screen (a video's backdrop, tapped anywhere) is the screen itself.
+    std::erase_if(widgets, [&](Node* w) {
+        UiRect* r = w->GetComponent<UiRect>();
+        return r && w->GetComponent<UiControl>() && Inside(UiRect::Box{{0.0f, 0.0f}, screen}, r->ScreenBox(screen));
+    });
     const std::shared_ptr<Font> font = Font::Default();
     for (size_t i = 0; i < widgets.size(); ++i) {
         Node* w = widgets[i];
@@ -229,6 +234,17 @@ const View kViews[] = {
     {"rate us", {"UI/RateUS"}, 0, [](TestEngine& t, FlightBot&) {
          ASSERT_TRUE(UIProc::Instance()->ShowRateUS(true));
          Settle(t);
+     }},
+    {"rewarded video, the reward earned", {"RewardedVideo"}, 1, [](TestEngine& t, FlightBot& bot) {
+         UIProc::Instance()->ShowMainMenu(false);
+         bot.Wait(3.5);  // the ad network loads a video
+         UIProc::Instance()->ShowGameOver(true, 0);
+         Settle(t, 1.0);
+         bot.Click("UI/GameOver/Panel/Card/Continue");
+         Node* note = t.scene().FindByPath("RewardedVideo/RewardNote");
+         ASSERT_NE(note, nullptr);
+         for (int i = 0; i < 200 && !note->ActiveInHierarchy(); ++i) bot.Wait(0.1);
+         ASSERT_TRUE(note->ActiveInHierarchy());
      }},
     {"message", {"UI/Message"}, 0, [](TestEngine& t, FlightBot&) {
          UIProc::Instance()->ShowMessage("NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT");
