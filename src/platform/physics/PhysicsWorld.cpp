@@ -84,7 +84,8 @@ PhysicsWorld::PhysicsWorld(const nlohmann::json& settings) {
 PhysicsWorld::~PhysicsWorld() {
     // Anything still registered is let go, so its own destructor finds no world.
     for (Joint* j : m_joints) {
-        if (j->m_constraint) m_world->removeConstraint(j->m_constraint.get());
+        if (j->m_joined) m_world->removeConstraint(j->m_constraint.get());
+        j->m_joined = false;
         j->m_constraint.reset();
         j->m_index = -1;
     }
@@ -285,7 +286,7 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
             collider.m_inBulletWorld = true;
         }
     }
-    if (collider.IsTrigger()) {
+    if (collider.IsTrigger() && (!body || body->m_simulated)) {
         btVector3 min, max;
         Bounds(collider, min, max);
         collider.m_leaf = m_triggerTree->insert(btDbvtVolume::FromMM(min, max), &collider);
@@ -327,7 +328,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider) {
 }
 
 void PhysicsWorld::AddToWorld(RigidBody& body) {
-    if (body.m_inWorld || body.m_dirty) return;
+    if (body.m_inWorld || body.m_dirty || !body.m_simulated) return;
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.m_inWorld = true;
 }
@@ -343,7 +344,8 @@ void PhysicsWorld::RemoveFromWorld(RigidBody& body) {
 void PhysicsWorld::BuildJoints() {
     m_jointsDirty = false;
     for (Joint* j : m_joints) {
-        if (!j->m_constraint) j->Build(*m_world);
+        if (!j->m_constraint) j->Build();
+        j->Join(*m_world);
         j->RefreshEnabled();
     }
 }
@@ -571,7 +573,7 @@ void PhysicsWorld::Warm() {
         taken.push_back({objects[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
     }
     for (Joint* j : m_joints)
-        if (j->m_constraint) m_world->removeConstraint(j->m_constraint.get());
+        if (j->m_joined) m_world->removeConstraint(j->m_constraint.get());
     for (const Taken& t : taken) m_world->removeCollisionObject(t.object);
     RunWarmPile();
     for (const Taken& t : taken) {
@@ -581,7 +583,7 @@ void PhysicsWorld::Warm() {
             m_world->addCollisionObject(t.object, t.group, t.mask);
     }
     for (Joint* j : m_joints)
-        if (j->m_constraint) m_world->addConstraint(j->m_constraint.get(), !j->EnableCollision());
+        if (j->m_joined) m_world->addConstraint(j->m_constraint.get(), !j->EnableCollision());
 }
 
 void PhysicsWorld::RunWarmPile() {
