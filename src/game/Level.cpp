@@ -95,15 +95,16 @@ bool Level::GroundBounds(glm::vec3& min, glm::vec3& max) {
     if (!m_haveBounds) {
         // Measured once per activation: the ground and the platforms stand still.
         const int mask = Layers::GetMask({"Ground", "PlatformCollider"});
-        std::vector<Collider*> colliders;
-        GetNode()->GetComponentsInChildren<Collider>(colliders);
-        for (Collider* c : colliders) {
+        m_boundsColliders.clear();
+        GetNode()->GetComponentsInChildren<Collider>(m_boundsColliders);
+        for (Collider* c : m_boundsColliders) {
             glm::vec3 lo, hi;
             if (c->IsTrigger() || !(mask & (1 << c->GetNode()->Layer())) || !c->WorldBounds(lo, hi)) continue;
             m_boundsMin = m_haveBounds ? glm::min(m_boundsMin, lo) : lo;
             m_boundsMax = m_haveBounds ? glm::max(m_boundsMax, hi) : hi;
             m_haveBounds = true;
         }
+        m_boundsColliders.clear();
     }
     min = m_boundsMin;
     max = m_boundsMax;

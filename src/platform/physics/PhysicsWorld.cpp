@@ -383,9 +383,10 @@ void PhysicsWorld::FixedStep(float dt) {
         UpdateAttachedPoses(*b);
     }
     FindTriggerPairs();
-    m_contacts->Dispatch();
     ++m_steps;
 }
+
+void PhysicsWorld::AfterFixedStep(float) { m_contacts->Dispatch(); }
 
 void PhysicsWorld::FollowStaticColliders() {
     const uint64_t now = Node::LatestTransformStamp();

@@ -67,7 +67,9 @@ public:
     float StepLength() const { return m_stepLength; }
     long StepCount() const { return m_steps; }
 
+    // The step finds the trigger contacts; they are told after it.
     void FixedStep(float dt) override;
+    void AfterFixedStep(float dt) override;
     void BeforeSceneUnload() override;
 
     // Grows Bullet's pools and the world's lists to the scene's size, so that
