@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/KeptState.h"
 #include "platform/scene/Layers.h"
@@ -29,6 +30,8 @@ void Level::BuildContent() {
         m_gradient = inner->m_gradient;
         m_finishPoint = inner->m_finishPoint;
     }
+    // Fewer draw calls: the scenery that stands still is drawn as one mesh a look.
+    MeshMerge::MergePlain(*built);
     Node* self = GetNode();
     while (built->ChildCount() > 0) built->Child(0)->SetParent(self, false);
     m_built = true;
