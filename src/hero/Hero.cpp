@@ -141,6 +141,7 @@ void Hero::OnFixedUpdate() {
     RigidBody* rb = m_rb.Get();
     if (!rb) return;
     m_curVelositySpeed = glm::length(rb->Velocity());
+    if (m_phase == FlightPhase::Landed) m_landing.Settle(*this);
     if (m_phase == FlightPhase::Waiting || Ended()) return;
     const float dt = DeltaTime();
     if (m_startAnimTimer < m_tuning.m_startAnimTime) {
