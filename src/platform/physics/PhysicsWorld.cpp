@@ -58,7 +58,12 @@ PhysicsWorld::PhysicsWorld(const nlohmann::json& settings) {
         m_gravity = {settings["gravity"][0].get<float>(), settings["gravity"][1].get<float>(),
                      settings["gravity"][2].get<float>()};
     m_stepLength = settings.value("fixedStep", 0.02f);
-    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made whole up front (4096 of each: 4.4 MB); a stage
+    // meets a few hundred pairs at most, and past its pool Bullet allocates.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = ManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = ManifoldPool;
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<LayerDispatcher>(m_configuration.get());
     m_filter = std::make_unique<BroadphaseFilter>();
     m_broadphase = std::make_unique<btDbvtBroadphase>();

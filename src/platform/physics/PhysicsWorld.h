@@ -59,6 +59,8 @@ public:
 
     // The world of the running engine, made on first use.
     static PhysicsWorld& Instance();
+    // The size of Bullet's pools of contact manifolds and pair algorithms.
+    static constexpr int ManifoldPool = 1024;
     // The world if one has been made, else nullptr.
     static PhysicsWorld* Current();
 
