@@ -92,6 +92,7 @@ void Engine::Frame(float gameDelta, float realDelta) {
         for (EngineSystem* s : m_systems) s->BeforeFixedStep(dt);
         m_scene->FixedUpdateAll();
         for (EngineSystem* s : m_systems) s->FixedStep(dt);
+        for (EngineSystem* s : m_systems) s->AfterFixedStep(dt);
         m_poses.EndStep();
         m_clock.EndFixedStep();
     }
