@@ -110,9 +110,14 @@ void Engine::Reload() {
         LoadScene(m_sceneFile);
     } catch (const DataError& e) {
         // It loaded once; if it no longer does, there is nothing to play.
-        std::fprintf(stderr, "%s\n", e.what());
-        m_quitRequested = true;
+        StopOnDataError(e.what());
     }
+}
+
+void Engine::StopOnDataError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    m_dataFailed = true;
+    m_quitRequested = true;
 }
 
 void Engine::Pause() {

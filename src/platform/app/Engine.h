@@ -98,6 +98,10 @@ public:
     void Resume();
     void Quit();  // tells every component, then saves the preferences
     bool IsPaused() const { return m_paused; }
+    // A data file read while the game runs did not load: says so on stderr
+    // and ends the run, whose exit status then tells it.
+    void StopOnDataError(const std::string& message);
+    bool DataFailed() const { return m_dataFailed; }
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
@@ -123,6 +127,7 @@ private:
     bool m_reloadRequested = false;
     bool m_paused = false;
     bool m_quitRequested = false;
+    bool m_dataFailed = false;
     int64_t m_startUptimeMillis = 0;
 };
 

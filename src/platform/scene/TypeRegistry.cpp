@@ -49,3 +49,13 @@ std::unique_ptr<Component> TypeRegistry::CopyFields(const Component& original) {
     info.ForEachField([&](const FieldInfo& f) { f.copy(*copy, original); });
     return copy;
 }
+
+bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
+    if (&other == this) return true;
+    for (const auto& [known, answer] : m_isA)
+        if (known == &other) return answer;
+    // The C++ type decides, the same for every component of this type.
+    const bool answer = other.holds && other.holds(example);
+    m_isA.emplace_back(&other, answer);
+    return answer;
+}
