@@ -257,8 +257,7 @@ def hud():
                "m_RingIcon": "Top/Counter/RingIcon", "m_RingCount": "Top/Counter/RingIcon/Count",
                "m_RingComlete": "Top/Counter/RingIcon/Complete",
                "m_txtCurrentLevel": "Top/Bar/CurrentLevel/Number", "m_txtNextLevel": "Top/Bar/NextLevel/Number",
-               "// m_LevelCheckPoint": "no flow of the game moves the checkpoints, so the HUD shows none",
-               "m_LevelCheckPoint": [], "m_progressBar": "Top/Bar"}
+               "m_progressBar": "Top/Bar"}
     root = node("HUD", [stretch(), game_ui], [top, score])
     prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run.")
 

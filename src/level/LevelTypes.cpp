@@ -5,13 +5,11 @@
 #include "level/Crystal.h"
 #include "level/CrystalFlowEffect.h"
 #include "level/CrystalMagnet.h"
-#include "level/DisableMesh.h"
 #include "level/FinishBoxAction.h"
 #include "level/FinishPlatform.h"
 #include "level/Ground.h"
 #include "level/PlatformMoveBetweenPoints.h"
 #include "level/SceneObject.h"
-#include "level/TestMove.h"
 
 void RegisterLevelTypes() {
     SceneObject::RegisterType();
@@ -21,9 +19,7 @@ void RegisterLevelTypes() {
     FinishBoxAction::RegisterType();
     Ground::RegisterType();
     FinishPlatform::RegisterType();
-    DisableMesh::RegisterType();
     BrokenFinishEffect::RegisterType();
     PlatformMoveBetweenPoints::RegisterType();
     BGColor::RegisterType();
-    TestMove::RegisterType();
 }

@@ -10,7 +10,6 @@
 #include "ui/RowLayout.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
-#include "ui/UiCheckPoint.h"
 #include "ui/WideLayout.h"
 #include "ui/Window.h"
 #include "ui/WndGameOver.h"
@@ -27,7 +26,6 @@ void RegisterUiTypes() {
     UIProc::RegisterType();
     GameUI::RegisterType();
     ProgressBar::RegisterType();
-    UiCheckPoint::RegisterType();
     WndGameOver::RegisterType();
     wndRingCounter::RegisterType();
     wndGameWin::RegisterType();

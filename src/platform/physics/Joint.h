@@ -54,6 +54,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class WorldWarmer;
     void Build(btDiscreteDynamicsWorld& world);
     void Unbuild(btDiscreteDynamicsWorld& world);
     void RefreshEnabled();

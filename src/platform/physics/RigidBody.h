@@ -83,6 +83,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsSearch;
 
     float SafeMass() const;
     btRigidBody& Ensure();

@@ -6,11 +6,11 @@ class LastStages;
 // Flies the hero as a player watching the screen does: press when it gets
 // low over the ground, let go once it has climbed. Under the parachute it
 // follows the landing it was given.
-class Pilot {
+class WatchingPilot {
 public:
     enum class Landing { Float, HoldDown };
 
-    explicit Pilot(LastStages& stages, Landing landing = Landing::Float) : m_s(stages), m_landing(landing) {}
+    explicit WatchingPilot(LastStages& stages, Landing landing = Landing::Float) : m_s(stages), m_landing(landing) {}
     float m_low = 9.0f;    // press below this height over the ground
     float m_high = 14.0f;  // let go above it
     // Flies until the run ends or `seconds` of game time have passed; the outcome.

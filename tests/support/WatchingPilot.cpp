@@ -1,4 +1,4 @@
-#include "support/Pilot.h"
+#include "support/WatchingPilot.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "platform/scene/Layers.h"
 #include "support/LastStages.h"
 
-void Pilot::Touch(bool press) {
+void WatchingPilot::Touch(bool press) {
     if (press == m_pressed) return;
     m_pressed = press;
     m_s.game().onClick(press);
@@ -19,7 +19,7 @@ void Pilot::Touch(bool press) {
     m_script += line;
 }
 
-std::string Pilot::Fly(double seconds) {
+std::string WatchingPilot::Fly(double seconds) {
     const double end = m_s.Time() + seconds;
     const int ground = Layers::GetMask({"Ground"});
     while (m_s.Time() < end) {
