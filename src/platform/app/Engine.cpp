@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/Random.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/DataError.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/time/DeviceClock.h"
@@ -36,6 +37,7 @@ Engine::~Engine() {
     while (!m_ownedSystems.empty()) m_ownedSystems.pop_back();
     // After the scene, while the engine is still there for them.
     m_services.Clear();
+    if (m_paused || m_playHeld) Audio::SetPaused(false);
     if (g_engine == this) g_engine = nullptr;
 }
 
@@ -73,13 +75,14 @@ EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 void Engine::LoadScene(const std::string& file) {
+    HoldPlay(false);
     SceneLoader loader(m_templates);
     m_scene->Adopt(loader.Build(file));
     m_sceneFile = file;
 }
 
 void Engine::Frame(float gameDelta, float realDelta) {
-    m_clock.BeginFrame(gameDelta, realDelta);
+    m_clock.BeginFrame(m_playHeld ? 0.0f : gameDelta, realDelta);
     m_frameTimes.Add(realDelta);
     m_scene->RunPendingStarts();
     if (m_inputPump) m_inputPump();
@@ -124,6 +127,7 @@ void Engine::Pause() {
     if (m_paused) return;
     m_paused = true;
     m_input.ReleaseAll();
+    Audio::SetPaused(true);
     m_scene->BroadcastPause();
     m_prefs.Save();
 }
@@ -131,7 +135,14 @@ void Engine::Pause() {
 void Engine::Resume() {
     if (!m_paused) return;
     m_paused = false;
+    Audio::SetPaused(m_playHeld);
     m_scene->BroadcastResume();
+}
+
+void Engine::HoldPlay(bool held) {
+    if (m_playHeld == held) return;
+    m_playHeld = held;
+    Audio::SetPaused(m_paused || m_playHeld);
 }
 
 void Engine::Quit() {

@@ -12,9 +12,16 @@ static bool& Suspended() {
     return suspended;
 }
 
+static bool& Paused() {
+    static bool paused = false;
+    return paused;
+}
+
+static float Gain() { return Suspended() || Paused() ? 0.0f : 1.0f; }
+
 void Audio::SetBackend(std::unique_ptr<SoundBackend> backend) {
     Current() = std::move(backend);
-    if (Current() && Suspended()) Current()->SetOutputGain(0.0f);
+    if (Current() && Gain() == 0.0f) Current()->SetOutputGain(0.0f);
 }
 
 SoundBackend& Audio::Backend() {
@@ -29,7 +36,15 @@ void Audio::Shutdown() { Current().reset(); }
 void Audio::Suspend(bool suspended) {
     if (Suspended() == suspended) return;
     Suspended() = suspended;
-    Backend().SetOutputGain(suspended ? 0.0f : 1.0f);
+    Backend().SetOutputGain(Gain());
 }
 
 bool Audio::IsSuspended() { return Suspended(); }
+
+void Audio::SetPaused(bool paused) {
+    if (Paused() == paused) return;
+    Paused() = paused;
+    Backend().SetOutputGain(Gain());
+}
+
+bool Audio::IsPaused() { return Paused(); }

@@ -17,4 +17,8 @@ public:
     // Sounds go on playing unheard meanwhile; new ones start unheard too.
     static void Suspend(bool suspended);
     static bool IsSuspended();
+    // The application is paused or its play held (Engine): silent as well,
+    // whatever a video asks, and the same way.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
 };
