@@ -506,6 +506,20 @@ def message():
     prefab("message.json", root, "A one-line message box.")
 
 
+# ---------------------------------------------------------------- pause
+
+def pause():
+    _, green, _, _ = STYLES["green"]
+    content = [
+        icon("Play", "play", 220, (0, 10), green),
+        text_node("Tap", "TAP TO RESUME", 52, (700, 80), (0, -170), MUTED),
+    ]
+    # The dimmed screen is the button: a tap anywhere resumes.
+    tap = node("Dim", [stretch(), image(DIM, raycast=True), {"type": "Button", "m_onClick": call(".", "WndPause", "onClickResume")}])
+    root = window("Pause", {"type": "WndPause"}, card((720, 560), "PAUSED", "green", content), dim=False, extra_before=[tap])
+    prefab("pause.json", root, "The pause over a run the application left in mid-flight; a tap resumes.")
+
+
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
@@ -541,6 +555,7 @@ PARTS = [
     ("GameWin", "game_win.json", game_win, "m_wndGameWin", True),
     ("RateUS", "rate_us.json", rate_us, "m_wndRateUS", True),
     ("Message", "message.json", message, "m_msg", True),
+    ("Pause", "pause.json", pause, None, True),
     ("Dev", "dev_menu.json", dev_menu, None, False),
 ]
 # Prefabs that the parts above place inside themselves.

@@ -14,6 +14,7 @@
 #include "ui/Window.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
+#include "ui/WndPause.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
     wndGameWin::RegisterType();
     WndMainMenu::RegisterType();
     WndRateUS::RegisterType();
+    WndPause::RegisterType();
     DevMenu::RegisterType();
     FitToScreen::RegisterType();
     PopIn::RegisterType();
