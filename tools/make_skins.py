@@ -12,6 +12,7 @@ from tools/make_skin_pictures (they are drawn from these models).
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -416,6 +417,10 @@ def make_skin(s, worn):
 
 
 def main():
+    # make_skins.py [ASSETS]: the files go under ASSETS instead (the drift test compares them).
+    global ROOT
+    if len(sys.argv) > 1:
+        ROOT = sys.argv[1]
     for i, s in enumerate(SKINS):
         make_skin(s, worn=(i == 0))
     print("wrote", len(SKINS), "skins")

@@ -10,6 +10,7 @@ the tables below and run this again; the prefab files are its output.
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs", "ui")
 SPRITES = "sprites/ui/"
@@ -586,6 +587,9 @@ def ui():
 
 
 if __name__ == "__main__":
+    # make_ui.py [FOLDER]: the prefabs go into FOLDER instead (the drift test compares them).
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     for write in PIECES:
         write()
     for _, _, write, _, _ in PARTS:
