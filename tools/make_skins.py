@@ -417,10 +417,10 @@ def make_skin(s, worn):
 
 
 def main():
-    # make_skins.py [ASSETS]: the files go under ASSETS instead (the drift test compares them).
+    # With --out DIR the files go under DIR (the same paths), to compare.
     global ROOT
-    if len(sys.argv) > 1:
-        ROOT = sys.argv[1]
+    if "--out" in sys.argv:
+        ROOT = sys.argv[sys.argv.index("--out") + 1]
     for i, s in enumerate(SKINS):
         make_skin(s, worn=(i == 0))
     print("wrote", len(SKINS), "skins")
