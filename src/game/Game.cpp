@@ -48,6 +48,7 @@ void Game::OnStart() {
 void Game::OnAppPause() { onClick(false); }
 
 void Game::Restart() {
+    if (m_ui) m_ui->EndRun();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
     m_state = RunState::Waiting;

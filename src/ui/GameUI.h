@@ -36,6 +36,8 @@ public:
 
     void Score(int scores);
     void DisableIcons();
+    // Stops a count running on the crystal label.
+    void StopCount();
 
     void OnStart() override;
     static void RegisterType();

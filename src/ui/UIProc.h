@@ -81,6 +81,8 @@ public:
     void HideWindow(RunWindow window) override;
     void EndContinueOffer(RunWindow window) override;
     void NoVideo() override;
+    bool IsOpen(RunWindow window) const override;
+    void EndRun() override;
 
     void ShowWinWithDelay();
     void ShowMessage(const std::string& text);
