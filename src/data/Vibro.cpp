@@ -9,24 +9,28 @@ namespace {
 constexpr double Slack = 1e-6;
 }  // namespace
 
-bool Vibro::IntCalc(int i) {
+bool Vibro::Take(int strength) {
     const double now = Engine::Get().GetClock().TimePrecise();
-    // A clock behind the last impact is a new run's clock.
-    if (now - _time[i] < _interval - Slack && now >= _time[i]) return false;
-    _time[i] = now;
-    return true;
+    bool merged = false;
+    for (int s = strength; s < static_cast<int>(_asked.size()); ++s) {
+        // A clock behind a request is a new run's clock: that request is gone.
+        if (now < _asked[s]) _asked[s] = -1e9;
+        if (now - _asked[s] < MergeWindow - Slack) merged = true;
+    }
+    _asked[strength] = now;
+    return !merged;
 }
 
 void Vibro::Light() {
-    if (IntCalc(0)) Haptics::Light();
+    if (Take(0)) Haptics::Light();
 }
 
 void Vibro::Medium() {
-    if (IntCalc(1)) Haptics::Medium();
+    if (Take(1)) Haptics::Medium();
 }
 
 void Vibro::Heavy() {
-    if (IntCalc(2)) Haptics::Heavy();
+    if (Take(2)) Haptics::Heavy();
 }
 
 void Vibro::Mute(bool mute) { Haptics::SetEnabled(!mute); }

@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
 
-// Light, medium and heavy haptic impacts, each strength at most once per
-// 0.05 s of game time, and a switch that turns them all off.
+// Light, medium and heavy haptic impacts, and a switch that turns them all off.
+// Impacts closer together than a hand tells apart are felt as one: an impact
+// asked for within MergeWindow of an earlier request at least as strong is
+// not played and keeps the window open, so a trail of crystals or the
+// climb's rumble is one pulse, while a stronger impact always plays.
 class Vibro {
 public:
     static void Light();
@@ -10,10 +13,11 @@ public:
     static void Heavy();
     static void Mute(bool mute);
 
+    static constexpr double MergeWindow = 0.35;
+
 private:
-    static bool IntCalc(int i);
-    static inline double _interval = 0.05;
-    // Game time of the last impact of each strength, in double precision: a
-    // float clock at 60 fps puts three frames a hair either side of 0.05 s.
-    static inline std::array<double, 9> _time{};
+    static bool Take(int strength);
+    // Game time of the last request of each strength, in double precision: a
+    // float clock at 60 fps puts frames a hair either side of a spacing.
+    static inline std::array<double, 3> _asked{-1e9, -1e9, -1e9};
 };

@@ -11,6 +11,10 @@
 
 void Level::EnableLevel(bool isEnable) { GetNode()->SetActive(isEnable); }
 
+void Level::ShowCrystals(bool show) {
+    if (Node* crystals = m_crystals.Get()) crystals->SetActive(show);
+}
+
 void Level::OnEnable() {
     m_haveBounds = false;
     Game* game = Game::Instance();
@@ -41,5 +45,6 @@ void Level::RegisterType() {
     TypeRegistry::Instance()
         .Register<Level>("Level")
         .Field("m_finishPoint", &Level::m_finishPoint)
+        .Field("m_crystals", &Level::m_crystals)
         .Field("m_gradient", &Level::m_gradient);
 }

@@ -6,14 +6,20 @@
 
 class Node;
 
-// One stage object: its finish object, its sky colours, and the box around
-// its ground and landing platforms, outside which no run goes on.
+// One stage object: its finish object, its sky colours, its crystals, and the
+// box around its ground and landing platforms, outside which no run goes on.
+// A level pays the crystals of its last stage only, so a stage shows its
+// crystals only while it is one (as its finish shows the landing platform):
+// past the end of the row play wraps around and the same stage object may
+// stand at another place in its level.
 class Level : public Component {
 public:
     Ref<Node> m_finishPoint;
+    Ref<Node> m_crystals;  // the group of the stage's crystals
     Gradient m_gradient;
 
     void EnableLevel(bool isEnable);
+    void ShowCrystals(bool show);
     Node* GetFinishPoint() const { return m_finishPoint.Get(); }
     // The world box around the colliders of the stage's "Ground" and
     // "PlatformCollider" layers; false while none is in the world.

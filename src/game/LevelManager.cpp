@@ -115,7 +115,8 @@ void LevelManager::ActivateLevel(int levelIndex) {
     if (levelIndex >= 0 && levelIndex < count && m_levels[levelIndex]) m_levels[levelIndex]->EnableLevel(true);
     m_prevLevelIndex = levelIndex;
     m_levelIndex = levelIndex;
-    SetFinishRing(m_SubLevelIndex == m_SubLevelsAmount - 1);
+    SetFinishRing(LastStage());
+    if (Level* level = CurrentLevel()) level->ShowCrystals(LastStage());
 }
 
 void LevelManager::RegisterType() {

@@ -247,7 +247,8 @@ void Hero::AddRing(int score) {
 void Hero::Crystal() {
     SoundsMan::Play("jewel", 0.0f);
     AddGem(1);
-    Vibro::Medium();
+    // Lighter than a ring's: a ring inside a trail of crystals is still felt.
+    Vibro::Light();
 }
 
 void Hero::AddGem(int score) {
@@ -270,7 +271,7 @@ void Hero::GameOver() {
     if (Animator* a = m_animatorParachute.Get()) a->Rebind();
     for (size_t i = 0; i < _playerIsDie.size(); ++i)
         if (_playerIsDie[i].listener && _playerIsDie[i].handler) _playerIsDie[i].handler(*this);
-    Vibro::Medium();
+    Vibro::Heavy();
 }
 
 void Hero::SetRagdoll(bool isKinematic, const glm::vec3& velocity) { m_ragdoll.Set(isKinematic, velocity); }
