@@ -322,6 +322,7 @@ def main_menu():
 def game_over():
     content = [
         text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 292), INK),
+        text_node("Cause", "", 64, (760, 100), (0, 176), "#F0475B"),
         node("Scores", [rect((700, 100), (0, 170))], [
             text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
             text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
@@ -338,9 +339,14 @@ def game_over():
            "m_noThanks": "Panel/Card/NoThanks", "m_txtTimer": "Panel/Card/Continue/Timer/Seconds",
            "// m_txtScores": "the score row stays hidden: nothing in the game raises the run's score",
            "m_txtScores": "Panel/Card/Scores/Score", "m_txtBest": "Panel/Card/Scores/Best",
-           "m_timerBar": "Panel/Card/Continue/TimeBar/Fill", "m_txtStage": "Panel/Card/Stage"}
+           "m_timerBar": "Panel/Card/Continue/TimeBar/Fill", "m_txtStage": "Panel/Card/Stage",
+           "m_txtCause": "Panel/Card/Cause",
+           "// m_causeGround": "what the card says happened: what the hero flew into, or how it came down",
+           "m_causeGround": "Hit the ground", "m_causeArch": "Hit an arch", "m_causeSlab": "Hit a slab",
+           "m_causePlatform": "Hit the platform", "m_causeTooFast": "Landed too fast",
+           "m_causeLeftStage": "Flew off the stage", "m_causeNeverLanded": "Never landed"}
     root = window("GameOver", wnd, card((880, 860), "CRASHED!", "red", content))
-    prefab("game_over.json", root, "The game-over window: where the crash happened, a continue by video for six seconds from the second stage on, restart, no thanks.")
+    prefab("game_over.json", root, "The game-over window: where the crash happened and what it was, a continue by video for six seconds from the second stage on, restart, no thanks.")
 
 
 # ---------------------------------------------------------------- ring counter

@@ -20,6 +20,8 @@ CameraController::CameraController(const CameraController& other) : Component(ot
     m_LeprEstrangementSpeed = other.m_LeprEstrangementSpeed;
     m_lerpAnimSpeed = other.m_lerpAnimSpeed;
     m_skyRenderer = other.m_skyRenderer;
+    m_camOffsetCrash = other.m_camOffsetCrash;
+    m_crashShotSpeed = other.m_crashShotSpeed;
     _instance = this;
 }
 
@@ -38,13 +40,35 @@ void CameraController::OnCreate() {
 void CameraController::Reset() {
     m_camOffset = m_startCamOffset;
     m_isMove = true;
+    m_crashShot = false;
     m_lerpPos = 0.5f;
     GetNode()->SetRotation(m_StartRotation);
+}
+
+void CameraController::ShowCrash() {
+    m_isMove = false;
+    m_crashShot = true;
+}
+
+// Without it the camera would drift on, still looking up the slope, and the
+// crash would happen below the picture.
+void CameraController::CrashShot(Node& followed, float dt) {
+    Node* self = GetNode();
+    const float t = m_crashShotSpeed * dt;
+    const glm::vec3 at = followed.Position();
+    self->SetPosition(Math::Lerp(self->Position(), at + m_camOffsetCrash, t));
+    self->SetRotation(Math::Lerp(self->Rotation(), Math::LookRotation(at - self->Position()), t));
+    if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(false);
 }
 
 void CameraController::OnFixedUpdate() {
     const float dt = Engine::Get().GetClock().FixedDeltaTime();
     Node* self = GetNode();
+    Game* crashed = m_crashShot ? Game::Instance() : nullptr;
+    if (Node* followed = crashed ? crashed->m_PlayerRagdoll.Get() : nullptr) {
+        CrashShot(*followed, dt);
+        return;
+    }
     if (m_animFinish) {
         if (!m_isMove) return;
         const float t = m_lerpAnimSpeed * dt;
@@ -91,6 +115,8 @@ void CameraController::RegisterType() {
         .Field("m_LeprEstrangementSpeed", &CameraController::m_LeprEstrangementSpeed)
         .Field("m_lerpAnimSpeed", &CameraController::m_lerpAnimSpeed)
         .Field("m_skyRenderer", &CameraController::m_skyRenderer)
+        .Field("m_camOffsetCrash", &CameraController::m_camOffsetCrash)
+        .Field("m_crashShotSpeed", &CameraController::m_crashShotSpeed)
         .Method("Reset", &CameraController::Reset)
         .Method("GameOver", &CameraController::GameOver)
         .Method("Finish", &CameraController::Finish);

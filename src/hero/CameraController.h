@@ -10,8 +10,8 @@ class SkyRenderer;
 
 // The run's follow camera: once per physics step it eases toward the followed
 // object plus an offset, pulls back and turns while the hero flies fast, plays
-// the finish shot on a level's last stage and lets its follow die out after a
-// crash or a win.
+// the finish shot on a level's last stage, lets its follow die out after a
+// win, and after a crash turns to where the hero fell.
 class CameraController : public Component, public FollowCamera {
 public:
     CameraController();
@@ -33,6 +33,10 @@ public:
     float m_lerpAnimSpeed = 1.0f;
     glm::quat m_StartRotation{1, 0, 0, 0};
     Ref<SkyRenderer> m_skyRenderer;
+    // The crash shot: from this offset it eases in and turns to the fallen hero.
+    glm::vec3 m_camOffsetCrash{3.0f, 5.0f, -8.0f};
+    float m_crashShotSpeed = 3.0f;
+    bool m_crashShot = false;
 
     void CameraEstrangement(bool increase);
     void GameOver() { m_isMove = false; }
@@ -43,11 +47,13 @@ public:
     void SetAnimFinish(bool animFinish) override { m_animFinish = animFinish; }
     void SetMove(bool isMove) override { m_isMove = isMove; }
     SkyRenderer* GetSkyRenderer() override { return m_skyRenderer.Get(); }
+    void ShowCrash() override;
 
     void OnCreate() override;
     void OnFixedUpdate() override;
     static void RegisterType();
 
 private:
+    void CrashShot(Node& followed, float dt);
     static inline CameraController* _instance = nullptr;
 };

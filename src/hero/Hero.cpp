@@ -113,6 +113,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
 
     m_canDive = m_canUpMove = false;
     m_landingTime = 0.0f;
+    m_crash = CrashCause::None;
 
     FinishBoxAction::Reset();
 }
@@ -141,6 +142,7 @@ void Hero::OnFixedUpdate() {
     RigidBody* rb = m_rb.Get();
     if (!rb) return;
     m_curVelositySpeed = glm::length(rb->Velocity());
+    m_stepVelocityY = rb->Velocity().y;
     if (m_phase == FlightPhase::Waiting || Ended()) return;
     const float dt = DeltaTime();
     if (m_startAnimTimer < m_tuning.m_startAnimTime) {
@@ -157,7 +159,8 @@ void Hero::OnFixedUpdate() {
     if (m_landing.Searching()) DetectFinishPlatform();
     if (Ended()) return;
     if (Landing()) m_landingTime += dt;
-    if (OutOfStage() || m_landingTime > m_tuning.m_maxLandingTime) GameOver();
+    if (OutOfStage()) Crash(CrashCause::LeftStage);
+    else if (m_landingTime > m_tuning.m_maxLandingTime) Crash(CrashCause::NeverLanded);
 }
 
 // The finishing step in force: one installed from outside, else the phase's own.
@@ -257,7 +260,15 @@ void Hero::AddGem(int score) {
     if (RunHud* hud = Hud()) hud->Gems(stats.gems());
 }
 
+void Hero::Crash(CrashCause hit) {
+    const bool tooFast = m_phase == FlightPhase::FatalLanding ||
+                         (Landing() && !(m_stepVelocityY > m_tuning.m_minVelocityYToFinishPlatform));
+    m_crash = tooFast ? CrashCause::TooFast : hit;
+    GameOver();
+}
+
 void Hero::GameOver() {
+    if (m_crash == CrashCause::None) m_crash = CrashCause::Ground;
     if (BoxCollider* trigger = m_Trigger.Get()) trigger->GetNode()->SetActive(false);
     if (Game* game = Game::Instance()) game->onGameOver();
     Enter(FlightPhase::Crashed);
@@ -337,6 +348,7 @@ FlightState Hero::State() const {
     s.lastPos = m_flight.LastPos();
     s.boxMoveTo = m_landing.BoxMoveTo();
     s.platform = m_landing.Platform();
+    s.crash = m_crash;
     return s;
 }
 

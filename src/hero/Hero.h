@@ -81,6 +81,9 @@ public:
     static glm::vec3 ForceClamp(const glm::vec3& v, const glm::vec3& min, const glm::vec3& max);
     void Ring();
     void Crystal();
+    // A crash into what was hit; under the parachute, sinking faster than a
+    // soft landing allows, it was a landing too fast whatever it met.
+    void Crash(CrashCause hit);
     void GameOver();
     void SetRagdoll(bool isKinematic, const glm::vec3& velocity);
     // The stage's finish reached; the parachute steers toward `boxPlatform`.
@@ -126,6 +129,8 @@ private:
     bool m_canUpMove = false;
     float m_currentDotAngle = 1.0f;
     float m_curVelositySpeed = 0.0f;
+    float m_stepVelocityY = 0.0f;  // at the start of the physics step, before a touch slows it
+    CrashCause m_crash = CrashCause::None;
     float m_startAnimTimer = 0.0f;
     float m_landingTime = 0.0f;
     glm::vec3 m_finishPos{0.0f};

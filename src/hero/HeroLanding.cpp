@@ -127,7 +127,7 @@ void HeroLanding::ActionDetectPlatform(Hero& hero) {
 
 void HeroLanding::OnFinishPlatform(Hero& hero, Node* platform) {
     if (hero.m_phase == FlightPhase::FatalLanding && !hero.finishMovement) {
-        hero.GameOver();
+        hero.Crash(CrashCause::TooFast);
         return;
     }
     if (platform) m_platform = Ref<Node>(platform);

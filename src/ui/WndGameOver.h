@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "game/CrashCause.h"
 #include "platform/core/Ref.h"
 #include "ui/ContinueWindow.h"
 
@@ -8,12 +11,18 @@ class TextLabel;
 // The window after a crash: the run's score counted up, the best score, and
 // from the second stage of a level on a continue by rewarded video for 6.5 s
 // (shown 6 … 1) before it falls back to restart. No thanks shows after 1.4 s.
+// It says what happened: what the hero flew into, or how it landed.
 class WndGameOver : public ContinueWindow {
 public:
     Ref<Node> m_restart;
     Ref<TextLabel> m_txtScores;  // counts up on its own effect processor
     Ref<TextLabel> m_txtBest;
     Ref<TextLabel> m_txtStage;  // optional: "STAGE 2 / 3", where the crash happened
+    Ref<TextLabel> m_txtCause;  // optional: what happened, in the words below
+    std::string m_causeGround, m_causeArch, m_causeSlab, m_causePlatform;
+    std::string m_causeTooFast, m_causeLeftStage, m_causeNeverLanded;
+
+    const std::string& CauseText(CrashCause cause) const;
 
     void Show(bool canContinue, int scores);
     void DisableContinue() override;

@@ -8,8 +8,10 @@
 #include "data/Stats.h"
 #include "data/Vibro.h"
 #include "platform/haptics/Haptics.h"
+#include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
+#include "hero/Hero.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
@@ -21,6 +23,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
+#include "ui/WndGameOver.h"
 #include "ui/WndRateUS.h"
 
 namespace {
@@ -100,6 +103,26 @@ TEST_F(ShippedUi, TheHudCountsRingsOnEveryStageButTheLastAndCrystalsOnTheLast) {
         EXPECT_EQ(hud->m_txtCurrentLevel->text(), "1");
         EXPECT_EQ(hud->m_txtNextLevel->text(), "2");
     }
+}
+
+// The crash is seen, slowed, before its card, which says what happened.
+TEST_F(ShippedUi, TheGameOverCardComesOnceTheCrashIsSeenAndSaysWhatHappened) {
+    Start();
+    Game* game = Game::Instance();
+    Hero* hero = Hero::FromGame();
+    t.RunUntil(1.0);
+    game->onClick(true);
+    t.RunUntil(2.0);
+    hero->Crash(CrashCause::Arch);
+    const double crashed = t.engine().GetClock().TimePrecise();
+    Window* card = ui->m_wndGameOver.Get();
+    ASSERT_GT(game->m_crashViewTime, 0.3f);
+    t.RunUntil(crashed + game->m_crashViewTime - 0.05);
+    EXPECT_FALSE(card->IsVisible()) << "the crash is still being seen";
+    EXPECT_TRUE(t.engine().Poses().InSlowView());
+    t.RunUntil(crashed + game->m_crashViewTime + 0.05);
+    ASSERT_TRUE(card->IsVisible());
+    EXPECT_EQ(t.scene().FindByPath("UI/GameOver/Panel/Card/Cause")->GetComponent<TextLabel>()->text(), "Hit an arch");
 }
 
 // A close on day 0, 1 or 2 lets the prompt come back the next day; a later
