@@ -14,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiLayout.h"
 #include "support/AllocCounter.h"
 #include "support/BenchEngine.h"
 
@@ -145,6 +146,9 @@ StageRun::StageRun(bool withDebris, Crates crates) {
     Physics::Gravity();  // makes the world, so the timer comes after it
     m_timer = std::make_unique<StepTimer>();
     m_engine->AddSystem(m_timer.get());
+    // The UI is laid out after each frame, as in the game.
+    m_layout = std::make_unique<UiLayout>();
+    m_engine->AddSystem(m_layout.get());
     // The game takes touches from 0.6 s on.
     for (int i = 0; i < 35; ++i) Step();
     m_pilot = scene.CreateNode("autopilot")->AddComponent<Autopilot>();
@@ -167,6 +171,7 @@ StageRun::StageRun(bool withDebris, Crates crates) {
 }
 
 StageRun::~StageRun() {
+    m_engine->RemoveSystem(m_layout.get());
     m_engine->RemoveSystem(m_timer.get());
 }
 

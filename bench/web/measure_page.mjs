@@ -3,7 +3,12 @@
 // - download: what the bundled server sends of each of the page's files to a
 //   browser that takes no compression, gzip, or brotli (bytes on the wire);
 // - first: the time from the start of the page's load to its first drawn
-//   frame (three loads in fresh browsers);
+//   frame (three loads in fresh browsers); target 1.5 s;
+// - slow: the same on a 9 Mbit/s link with 150 ms of latency (Chromium's
+//   network emulation); target 4 s;
+// - bare: the game's frame rate uncapped (max-fps=0, the browser's frame-rate
+//   limit off) against a bare WebGL 2 full-screen page of the same size
+//   (bare_webgl.html), in the same browser, in turn; target 0.30;
 // - frames: frame rates and frame times (p50, p99) playing the first stage's
 //   script for 10 s in real time, at 1280x720 and 720x1280: headless Chromium
 //   with WebGL 2 in software, interleaved with the desktop build in a window
@@ -24,7 +29,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.resolve(here, '../..');
 const args = process.argv.slice(2);
 const onlyAt = args.indexOf('--only');
-const parts = onlyAt >= 0 ? args.splice(onlyAt, 2)[1].split(',') : ['download', 'first', 'frames', 'ratio'];
+const parts = onlyAt >= 0 ? args.splice(onlyAt, 2)[1].split(',') : ['download', 'first', 'slow', 'bare', 'frames', 'ratio'];
 const [build, desktopArg] = args;
 const desktop = desktopArg || path.join(source, 'build/updraft');
 const script = path.join(source, 'tests/web/first_stage.txt');
@@ -32,7 +37,7 @@ const seconds = 10;
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const server = await serve(build, 0, {'/first_stage.txt': script});
+const server = await serve(build, 0, {'/first_stage.txt': script, '/bare_webgl.html': path.join(here, 'bare_webgl.html')});
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 // The bytes of one answer of the server.
@@ -79,7 +84,51 @@ if (parts.includes('first')) {
     firsts.push(await b.until('Module.firstFrameMs', 60000, 20));
     await b.close();
   }
-  console.log(`  p50 ${median(firsts).toFixed(0)} ms (runs: ${firsts.map((x) => x.toFixed(0)).join(', ')})`);
+  console.log(`  p50 ${median(firsts).toFixed(0)} ms (runs: ${firsts.map((x) => x.toFixed(0)).join(', ')}; target 1500 ms)`);
+}
+
+if (parts.includes('slow')) {
+  console.log('\nThe same on a 9 Mbit/s link with 150 ms of latency (Chromium\'s network emulation)');
+  const slow = [];
+  for (let i = 0; i < 3; i++) {
+    const b = await Browser.launch();
+    await b.setScreen(1280, 720);
+    await b.call('Network.enable');
+    await b.call('Network.emulateNetworkConditions',
+      {offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8});
+    await b.navigate(`${base}?seed=11`);
+    slow.push(await b.until('Module.firstFrameMs', 120000, 20));
+    await b.close();
+  }
+  console.log(`  p50 ${median(slow).toFixed(0)} ms (runs: ${slow.map((x) => x.toFixed(0)).join(', ')}; target 4000 ms)`);
+}
+
+// Frames a second of a page over `seconds` of wall time, its frame-rate limit off.
+async function pageRate(url, counter, w, h) {
+  const b = await Browser.launch({extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync']});
+  await b.setScreen(w, h);
+  await b.navigate(url);
+  await b.until(counter + ' > 30', 120000, 50);  // loaded and drawing
+  const f0 = await b.eval(counter), t0 = await b.eval('performance.now()');
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const f1 = await b.eval(counter), t1 = await b.eval('performance.now()');
+  // A browser that was drawing flat out may still be writing its profile as it goes.
+  await b.close().catch(() => {});
+  return (f1 - f0) / ((t1 - t0) / 1000);
+}
+
+if (parts.includes('bare')) {
+  console.log(`\nUncapped, ${seconds} s each, against a bare WebGL 2 page of the same size (in turn, two rounds)`);
+  for (const [w, h] of [[1280, 720], [720, 1280]]) {
+    const game = [], bare = [];
+    for (let round = 0; round < 2; round++) {
+      bare.push(await pageRate(`${base}bare_webgl.html`, 'window.frames', w, h));
+      game.push(await pageRate(`${base}?seed=11&input=first_stage.txt&seconds=600&max-fps=0`, 'Module.framesDrawn', w, h));
+    }
+    const ratios = game.map((g, i) => g / bare[i]);
+    console.log(`  ${`${w}x${h}`.padEnd(9)} game ${median(game).toFixed(1)} fps, bare ${median(bare).toFixed(1)} fps: ` +
+      `${median(ratios).toFixed(2)} of the bare page (rounds: ${ratios.map((r) => r.toFixed(2)).join(', ')}; target 0.30)`);
+  }
 }
 
 async function browserRun(w, h, {scale = 1, ratio = 0} = {}) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 
 // Light, medium and heavy haptic impacts, and a switch that turns them all off.
 // Impacts closer together than a hand tells apart are felt as one: an impact
@@ -17,7 +16,4 @@ public:
 
 private:
     static bool Take(int strength);
-    // Game time of the last request of each strength, in double precision: a
-    // float clock at 60 fps puts frames a hair either side of a spacing.
-    static inline std::array<double, 3> _asked{-1e9, -1e9, -1e9};
 };

@@ -56,5 +56,4 @@ private:
     RunState m_state = RunState::Waiting;
     bool m_cardDue = false;  // a crash's card waits for the crash to be seen
     static inline Game* _instance = nullptr;
-    static inline bool _adListenersAdded = false;
 };

@@ -44,7 +44,6 @@ void RegisterOnce() {
 
 StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
     RegisterOnce();
-    Stats::DropInstance();
     EngineConfig config;
     config.assetsDir = assetsDir;
     config.settings = ParseJsonFile(assetsDir + "/settings/project.json");
@@ -70,7 +69,6 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
 StageSession::~StageSession() {
     m_engine->Quit();
     m_engine.reset();
-    Stats::DropInstance();
 }
 
 void StageSession::Step() { m_engine->Frame(StepLength, StepLength); }

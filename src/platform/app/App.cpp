@@ -90,6 +90,7 @@ struct Session {
 int Finish(Session& s, int status) {
     Engine& engine = *s.engine;
     engine.Quit();
+    if (engine.DataFailed() && status == 0) status = 3;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
     if (!s.cl.reportFile.empty() && !s.report.Write(s.cl.reportFile, engine, wall)) {
         std::fprintf(stderr, "updraft: cannot write the report to %s\n", s.cl.reportFile.c_str());

@@ -60,7 +60,8 @@ struct PageLoop {
         // due within half a refresh of its time.
         refresh = refresh * 0.9 + std::clamp(since, 4.0, 50.0) * 0.1;
         const Clock& clock = engine.GetClock();
-        if (const int fps = clock.TargetFrameRate(); fps > 0 && clock.FrameCount() > 0) {
+        // --max-fps (the address's max-fps) replaces the game's target; 0: every refresh.
+        if (const int fps = cl.maxFps.value_or(clock.TargetFrameRate()); fps > 0 && clock.FrameCount() > 0) {
             if (now < due - refresh * 0.5) return;
             const double interval = 1000.0 / fps;
             due = now - due > interval ? now + interval : due + interval;
@@ -72,6 +73,8 @@ struct PageLoop {
         Screen::SetSize(size.x, size.y);
         SafeArea::Set(window.MeasureInsets(), Screen::Size());
         engine.Frame(dt, cl.dt ? dt : measured);
+        // For measuring the page's frame rate (bench/web/measure_page.mjs).
+        EM_ASM(Module.framesDrawn = (Module.framesDrawn || 0) + 1;);
         if (!firstDrawn) {
             firstDrawn = true;
             BrowserPage::SetState("running");

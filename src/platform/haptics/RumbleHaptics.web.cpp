@@ -1,7 +1,7 @@
 // In the browser the phone itself vibrates (navigator.vibrate, where the
 // browser has it): a vibration motor has no strength to set, so a heavier
 // impact is a longer pulse, kept short enough that the climb's light pulses,
-// 60 ms apart at the most, stay pulses.
+// as close as 60 ms apart, stay pulses.
 #include "platform/haptics/RumbleHaptics.h"
 
 // From platform/web/page_library.js.

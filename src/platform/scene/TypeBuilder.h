@@ -74,6 +74,12 @@ public:
         return *this;
     }
 
+    // What makes a component of this type unusable once its node is built; see TypeInfo::check.
+    TypeBuilder& Check(std::string (*why)(const T&)) {
+        m_info.check = [why](const Component& c) { return why(static_cast<const T&>(c)); };
+        return *this;
+    }
+
     // An enumeration field, written in data by name or number.
     template <class E>
     TypeBuilder& Enum(std::string name, E T::*member, std::vector<std::pair<std::string, int>> names) {

@@ -4,7 +4,7 @@
 (function () {
   // The address's options that reach the game; the rest of the command line
   // (folders, the developer build) is not a page's to set.
-  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input'];
+  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps'];
   var params = new URLSearchParams(location.search);
   var args = [];
   var inputUrl = null;
