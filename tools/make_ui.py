@@ -249,8 +249,11 @@ def hud():
         node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.28], "rounded", True, border_scale=1.1)]),
         rings, gems,
     ])
-    top = node("Top", [stretch()], [bar, counter])
+    streak = text_node("Streak", "2 IN A ROW", 52, (600, 80), (0, -350), "#FFE27A", shadow=TEXT_SHADOW, active=False, anchor=(0.5, 1))
+    top = node("Top", [stretch()], [bar, counter, streak])
     score = text_node("Score", "0", 60, (300, 90), (190, -120), "#FFFFFF", shadow=TEXT_SHADOW, active=False, anchor=(0, 1))
+    # Just above where the hero flies on an upright screen.
+    plus_one = text_node("PlusOne", "+1", 110, (300, 140), (0, -200), "#FFE27A", shadow=[0.35, 0.2, 0.0, 0.55], active=False)
     game_ui = {"type": "GameUI",
                "// m_txtScore": "nothing in the game raises the run's score, so its label stays hidden",
                "m_txtScore": "Score", "m_gemIcon": "Top/Counter/GemIcon", "m_gemCount": "Top/Counter/GemIcon/Count",
@@ -258,9 +261,14 @@ def hud():
                "m_RingComlete": "Top/Counter/RingIcon/Complete",
                "m_txtCurrentLevel": "Top/Bar/CurrentLevel/Number", "m_txtNextLevel": "Top/Bar/NextLevel/Number",
                "// m_LevelCheckPoint": "no flow of the game moves the checkpoints, so the HUD shows none",
-               "m_LevelCheckPoint": [], "m_progressBar": "Top/Bar"}
-    root = node("HUD", [stretch(), game_ui], [top, score])
-    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run.")
+               "m_LevelCheckPoint": [], "m_progressBar": "Top/Bar",
+               "m_plusOne": "PlusOne", "m_streak": "Top/Streak",
+               "// m_streakText": "the run of rings taken without a miss, from the second on",
+               "m_streakText": "{n} IN A ROW", "m_streakFrom": 2,
+               "// m_missText": "a ring flown past untaken: said where +1 pops, as the ring flashes",
+               "m_missText": "MISSED", "m_missColor": "#FF4D5E"}
+    root = node("HUD", [stretch(), game_ui], [top, score, plus_one])
+    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run; a ring taken pops +1, and a run of rings without a miss shows under the count.")
 
 
 # ---------------------------------------------------------------- main menu

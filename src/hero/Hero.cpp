@@ -9,7 +9,6 @@
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
-#include "game/RunHud.h"
 #include "game/RunScreens.h"
 #include "hero/CameraController.h"
 #include "hero/DustEffect.h"
@@ -33,11 +32,6 @@ const glm::vec3 Forward(0, 0, 1);
 RunScreens* Screens() {
     Game* game = Game::Instance();
     return game ? game->m_ui.Get() : nullptr;
-}
-
-RunHud* Hud() {
-    RunScreens* ui = Screens();
-    return ui ? ui->GameHud() : nullptr;
 }
 
 }  // namespace
@@ -91,6 +85,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
     }
 
     m_landing.Reset(*this);
+    m_pickups.Reset();
     Enter(FlightPhase::Waiting);
     m_pressed = false;
     m_flight.Reset();
@@ -155,6 +150,7 @@ void Hero::OnFixedUpdate() {
         FinishingStep();
     } else {
         m_flight.Step(*this);
+        m_pickups.Watch(*this);
     }
     if (m_landing.Searching()) DetectFinishPlatform();
     if (Ended()) return;
@@ -234,31 +230,9 @@ void Hero::OnTriggerStay(Collider& other) {
     Enter(FlightPhase::LandedOnBox);
 }
 
-void Hero::Ring() {
-    SoundsMan::Play("ring", 0.0f);
-    AddRing(1);
-    Vibro::Medium();
-}
+void Hero::Ring() { m_pickups.Ring(*this); }
 
-void Hero::AddRing(int score) {
-    Stats& stats = Stats::Instance();
-    stats.rings(stats.rings() + score);
-    Vibro::Medium();
-    if (RunHud* hud = Hud()) hud->Rings(stats.rings());
-}
-
-void Hero::Crystal() {
-    SoundsMan::Play("jewel", 0.0f);
-    AddGem(1);
-    // Lighter than a ring's: a ring inside a trail of crystals is still felt.
-    Vibro::Light();
-}
-
-void Hero::AddGem(int score) {
-    Stats& stats = Stats::Instance();
-    stats.gems(stats.gems() + score);
-    if (RunHud* hud = Hud()) hud->Gems(stats.gems());
-}
+void Hero::Crystal() { m_pickups.Crystal(*this); }
 
 void Hero::Crash(CrashCause hit) {
     const bool tooFast = m_phase == FlightPhase::FatalLanding ||
@@ -390,6 +364,10 @@ void Hero::RegisterType() {
         .Field("m_DownMultiplyTap", &Hero::m_tuning, &HeroTuning::m_DownMultiplyTap)
         .Field("m_stageMargin", &Hero::m_tuning, &HeroTuning::m_stageMargin)
         .Field("m_maxLandingTime", &Hero::m_tuning, &HeroTuning::m_maxLandingTime)
+        .Field("m_ringPitchStep", &Hero::m_tuning, &HeroTuning::m_ringPitchStep)
+        .Field("m_ringPitchMax", &Hero::m_tuning, &HeroTuning::m_ringPitchMax)
+        .Field("m_ringMissMargin", &Hero::m_tuning, &HeroTuning::m_ringMissMargin)
+        .Field("m_ringMissColor", &Hero::m_tuning, &HeroTuning::m_ringMissColor)
         .Method("Jump", &Hero::Jump)
         .Method("StartForce", &Hero::StartForce)
         .Method("EnableDiveDetect", &Hero::EnableDiveDetect)

@@ -10,6 +10,7 @@
 #include "hero/FlightState.h"
 #include "hero/HeroFlight.h"
 #include "hero/HeroLanding.h"
+#include "hero/HeroPickups.h"
 #include "hero/HeroRagdoll.h"
 #include "hero/HeroTuning.h"
 #include "platform/scene/Component.h"
@@ -64,6 +65,8 @@ public:
     glm::vec3 BodyVelocity() const override;
 
     FlightState State() const;
+    // Rings taken in a row without a miss, this run.
+    int RingStreak() const { return m_pickups.Streak(); }
     FlightPhase Phase() const { return m_phase; }
     // How the hero stands, for the report: waiting, windup, flying, finishing or ended.
     const char* StateName() const;
@@ -112,8 +115,6 @@ private:
     // The one place the phase changes.
     void Enter(FlightPhase next);
     void FinishingStep();
-    void AddRing(int score);
-    void AddGem(int score);
     void Pitch(float radians);
     void EnablePose(bool enable);
     float DeltaTime() const;
@@ -139,6 +140,7 @@ private:
     HeroFlight m_flight;
     HeroLanding m_landing;
     HeroRagdoll m_ragdoll;
+    HeroPickups m_pickups;
     Ref<PoseRig> m_poseRig;
     FlightRecord m_record;
     std::vector<HeroContact*> m_contacts;  // of the object that entered the trigger

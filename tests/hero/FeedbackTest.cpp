@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "FlightScene.h"
@@ -7,11 +10,16 @@
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
+#include "level/SceneObject.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 
@@ -200,6 +208,58 @@ TEST_F(Wind, StopsWhileSoundIsMutedAndAfterACrash) {
     s.hero().GameOver();
     Fly(30.0f);
     EXPECT_FALSE(wind().IsPlaying());
+}
+
+// Rings ahead along a level flight, each one in the hero's way (T, taken)
+// or well above it (M, flown past): the run of rings taken without a miss,
+// as the streak counts it after each ring and as the ring sound rises.
+TEST(RingStreak, CountsTheRingsTakenInARowAndAMissEndsIt) {
+    struct Case {
+        std::string rings;
+        std::vector<int> streaks;  // after each ring is passed
+    };
+    const Case cases[] = {
+        {"TTT", {1, 2, 3}},
+        {"TMT", {1, 0, 1}},
+        {"MMTT", {0, 0, 1, 2}},
+        {"TTMTTTT", {1, 2, 0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        FlightScene s;
+        s.ground().SetActive(false);
+        Scene& scene = s.test().scene();
+        const float start = s.hero().HeroPosition().z, height = s.hero().HeroPosition().y;
+        std::vector<float> ringZ;
+        for (size_t i = 0; i < c.rings.size(); ++i) {
+            Node* ring = scene.CreateNode("Ring");
+            ring->SetTag("Ring");
+            ringZ.push_back(start + 12.0f + 8.0f * static_cast<float>(i));
+            ring->SetPosition({0.0f, height + (c.rings[i] == 'T' ? 0.0f : 15.0f), ringZ.back()});
+            auto* box = ring->AddComponent<BoxCollider>();
+            box->SetTrigger(true);
+            box->SetSize({6, 6, 0.7f});
+            auto* object = ring->AddComponent<SceneObject>();
+            object->m_rings = 1;
+            object->m_mesh = Ref<Node>(scene.CreateNode("Mesh", ring));
+        }
+        s.AfterHeroStep([&] { s.body().SetVelocity({0, 0, 20}); });
+        s.Press();
+        std::vector<int> streaks;
+        for (float z : ringZ) {
+            ASSERT_TRUE(s.StepUntil([&] { return s.hero().HeroPosition().z > z + 2.0f; }, 200)) << c.rings;
+            streaks.push_back(s.hero().RingStreak());
+        }
+        EXPECT_EQ(streaks, c.streaks) << c.rings;
+        // Each ring of a run rings a step higher than the one before it.
+        std::vector<float> pitches;
+        for (const auto& p : Audio::Recorder()->PlayedSounds())
+            if (p.clip == "ring") pitches.push_back(p.pitch);
+        std::vector<float> want;
+        for (int streak : c.streaks)
+            if (streak > 0) want.push_back(pitches.front() * (1.0f + s.hero().m_tuning.m_ringPitchStep * static_cast<float>(streak - 1)));
+        ASSERT_EQ(pitches.size(), want.size()) << c.rings;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(pitches[i], want[i], 1e-4f) << c.rings << " ring " << i;
+    }
 }
 
 }  // namespace
