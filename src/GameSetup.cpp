@@ -12,6 +12,7 @@
 #include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
 #include "platform/app/Engine.h"
+#include "platform/app/EngineSetup.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
@@ -24,6 +25,8 @@
 #include "ui/UIProc.h"
 #include "ui/UiTypes.h"
 #include "ui/Window.h"
+
+EngineConfig GameSetup::Prepare(const std::string& assetsDir) { return EngineSetup::Prepare(assetsDir, &RegisterTypes); }
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();

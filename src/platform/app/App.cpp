@@ -10,12 +10,11 @@
 
 #include <SDL.h>
 
-#include "platform/PlatformTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/EngineSetup.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PageOpener.h"
-#include "platform/app/ProjectSettings.h"
 #include "platform/app/Report.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/Audio.h"
@@ -25,10 +24,7 @@
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/haptics/RumbleHaptics.h"
 #include "platform/scene/DataError.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/services/EventRecorder.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
@@ -150,23 +146,12 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     }
 
     EngineConfig config;
-    config.assetsDir = FindAssetsDir(cl);
-    const std::string settingsFile = config.assetsDir + "/settings/project.json";
     try {
-        config.settings = ParseJsonFile(settingsFile);
-        ProjectSettings::Check(config.settings, settingsFile);
-        Layers::Configure(config.settings);
-        Tags::Configure(config.settings);
+        config = EngineSetup::Prepare(FindAssetsDir(cl), hooks.registerTypes);
     } catch (const DataError& e) {
-        const std::string what = e.what();
-        std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());
-        return 3;
-    } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", e.what());
         return 3;
     }
-    config.fixedStep = config.settings.value("fixedStep", 0.02f);
-    config.maxStepsPerFrame = config.settings.value("maxStepsPerFrame", 8);
     config.devBuild = cl.dev;
     config.startLevel = cl.startLevel;
     config.startStage = cl.startStage;
@@ -174,9 +159,6 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     std::error_code ec;
     fs::create_directories(config.dataDir, ec);
-
-    RegisterPlatformTypes();
-    if (hooks.registerTypes) hooks.registerTypes();
 
     s.wallStart = std::chrono::steady_clock::now();
     // The window comes first so the scene wakes up at the real screen size.
@@ -209,7 +191,6 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
 
     UiInput& ui = s.ui;
     Engine& engine = s.engine.emplace(config);
-    EventRecorder::SetFile(engine.DataPath("events.jsonl"));
     ui.Attach(engine.GetInput());
     engine.AddSystem(&s.layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;
