@@ -267,8 +267,19 @@ def hud():
                "m_streakText": "{n} IN A ROW", "m_streakFrom": 2,
                "// m_missText": "a ring flown past untaken: said where +1 pops, as the ring flashes",
                "m_missText": "MISSED", "m_missColor": "#FF4D5E"}
-    root = node("HUD", [stretch(), game_ui], [top, score, plus_one])
-    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run; a ring taken pops +1, and a run of rings without a miss shows under the count.")
+    # Below the hero, above the thumb.
+    prompt = node("Prompt", [rect((940, 150), (0, 330), (0.5, 0)), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.4)], [
+        node("Text", [stretch(), label("HOLD", 84, "#FFFFFF", shadow=TEXT_SHADOW)]),
+    ], active=False)
+    prompts = {"type": "FlightPrompts", "m_label": "Prompt/Text", "m_panel": "Prompt",
+               "// m_learnedKey": "set once a stage is flown through: HOLD and RELEASE are said no more",
+               "m_learnedKey": "flightLearned",
+               "// m_ringAhead": "HOLD when a ring this near in front sits over 1.5 above the hero; RELEASE while it climbs steeper than 1.2 up per 1 forward, or flies 1.5 over that ring",
+               "m_ringAhead": 28, "m_ringAbove": 1.5, "m_steepSlope": 1.2,
+               "// m_floatShow": "under the parachute RELEASE TO FLOAT shows while held, and for its first 2 s",
+               "m_floatShow": 2, "m_color": "#FFFFFF", "m_warnColor": "#FF5A5A"}
+    root = node("HUD", [stretch(), game_ui, prompts], [top, score, plus_one, prompt])
+    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run; a ring taken pops +1, and a run of rings without a miss shows under the count; prompts say what to do when it matters.")
 
 
 # ---------------------------------------------------------------- main menu

@@ -57,6 +57,7 @@ void Game::Restart() {
     Engine::Get().Poses().EndSlowView();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
+    m_continued = false;
     m_state = RunState::Waiting;
     Stats& stats = Stats::Instance();
     stats.scores(0);

@@ -33,7 +33,11 @@ public:
     float m_crashCatchUp = 3.0f;
 
     void Restart();
-    void Continue() { Restart(); }
+    // The same stage again after a crash, by rewarded video.
+    void Continue() {
+        Restart();
+        m_continued = true;
+    }
     void onClick(bool pressed);
     void onGameOver();
     // The game-over card, once the crash has been seen.
@@ -43,6 +47,8 @@ public:
     void AdShown(bool rewarded);
     void AdHidden(bool rewarded);
     bool IsFinished() const { return m_isFinished; }
+    // This run is a continue (until the next Restart).
+    bool Continued() const { return m_continued; }
 
     // How the run stands, for the report: waiting, flying, crashed, stage_finished, landing, won.
     const char* Outcome() const;
@@ -55,6 +61,7 @@ private:
     void SendLevelEvent(const char* eventName);
     enum class RunState { Waiting, Flying, Crashed, StageFinished, Landing, Won };
     RunState m_state = RunState::Waiting;
+    bool m_continued = false;
     bool m_cardDue = false;  // a crash's card waits for the crash to be seen
     static inline Game* _instance = nullptr;
 };

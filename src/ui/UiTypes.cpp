@@ -3,6 +3,7 @@
 #include "ui/ContinueWindow.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
+#include "ui/FlightPrompts.h"
 #include "ui/GameUI.h"
 #include "ui/HowToPlay.h"
 #include "ui/PopIn.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes() {
     PopIn::RegisterType();
     Spin::RegisterType();
     HowToPlay::RegisterType();
+    FlightPrompts::RegisterType();
     RowLayout::RegisterType();
     WideLayout::RegisterType();
 }

@@ -10,6 +10,7 @@
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
+#include "hero/HeroShadow.h"
 #include "level/SceneObject.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -260,6 +261,29 @@ TEST(RingStreak, CountsTheRingsTakenInARowAndAMissEndsIt) {
         ASSERT_EQ(pitches.size(), want.size()) << c.rings;
         for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(pitches[i], want[i], 1e-4f) << c.rings << " ring " << i;
     }
+}
+
+// The ground warning comes when the sink would reach the ground within its
+// time, low enough to matter; never while climbing or level.
+TEST(HeroShadow, WarnsOfTheGroundOnlyWhenASinkWouldReachItSoon) {
+    HeroShadow shadow;
+    shadow.m_warnTime = 0.9f;
+    shadow.m_warnHeight = 8.0f;
+    struct Case {
+        float height, sink;
+        bool warns;
+    } cases[] = {
+        {3.0f, 10.0f, true},   // 0.3 s away
+        {7.0f, 10.0f, true},   // 0.7 s
+        {9.5f, 10.0f, false},  // too far, whatever the sink
+        {7.0f, 30.0f, true},
+        {5.0f, 4.0f, false},   // 1.25 s away
+        {1.0f, 0.0f, false},   // level
+        {1.0f, -5.0f, false},  // climbing
+        {-1.0f, 10.0f, false}, // nothing below
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadow.Warns(c.height, c.sink), c.warns) << c.height << " over the ground sinking at " << c.sink;
 }
 
 }  // namespace
