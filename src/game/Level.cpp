@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/MusicPlayer.h"
 #include "game/FollowCamera.h"
 #include "game/Game.h"
 #include "platform/app/Engine.h"
@@ -29,6 +30,7 @@ void Level::BuildContent() {
         m_gradient = inner->m_gradient;
         m_finishPoint = inner->m_finishPoint;
         m_crystals = inner->m_crystals;
+        m_music = inner->m_music;
     }
     Node* self = GetNode();
     while (built->ChildCount() > 0) built->Child(0)->SetParent(self, false);
@@ -92,6 +94,7 @@ void Level::ShowCrystals(bool show) {
 void Level::OnEnable() {
     BuildContent();  // when the stage was turned on by other means than EnableLevel
     m_haveBounds = false;
+    if (MusicPlayer* music = MusicPlayer::Instance(); music && !m_music.empty()) music->PlayLoop(m_music);
     Game* game = Game::Instance();
     if (!game || !game->m_cameraController) return;
     if (SkyRenderer* sky = game->m_cameraController->GetSkyRenderer()) sky->SetGradient(m_gradient);
@@ -122,5 +125,6 @@ void Level::RegisterType() {
         .Field("m_finishPoint", &Level::m_finishPoint)
         .Field("m_crystals", &Level::m_crystals)
         .Field("m_gradient", &Level::m_gradient)
+        .Field("m_music", &Level::m_music)
         .Field("m_content", &Level::m_content);
 }

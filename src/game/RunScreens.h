@@ -21,4 +21,6 @@ public:
     virtual void EndContinueOffer(RunWindow) {}
     // A rewarded video was asked for and none was ready: the window stays as it is.
     virtual void NoVideo() {}
+    // Whether the window is on screen now (a delayed one counts once it has opened).
+    virtual bool IsOpen(RunWindow) const { return false; }
 };

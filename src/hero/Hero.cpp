@@ -138,6 +138,7 @@ void Hero::OnFixedUpdate() {
     if (!rb) return;
     m_curVelositySpeed = glm::length(rb->Velocity());
     m_stepVelocityY = rb->Velocity().y;
+    if (m_phase == FlightPhase::Landed) m_landing.Settle(*this);
     if (m_phase == FlightPhase::Waiting || Ended()) return;
     const float dt = DeltaTime();
     if (m_startAnimTimer < m_tuning.m_startAnimTime) {

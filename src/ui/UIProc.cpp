@@ -143,6 +143,11 @@ void UIProc::EndContinueOffer(RunWindow window) {
     if (auto* w = dynamic_cast<ContinueWindow*>(WindowOf(window))) w->DisableContinue();
 }
 
+bool UIProc::IsOpen(RunWindow window) const {
+    const Window* w = WindowOf(window);
+    return w && w->IsVisible();
+}
+
 void UIProc::NoVideo() {
     if (!m_noVideoText.empty()) ShowMessage(m_noVideoText);
 }

@@ -83,6 +83,7 @@ public:
     void HideWindow(RunWindow window) override;
     void EndContinueOffer(RunWindow window) override;
     void NoVideo() override;
+    bool IsOpen(RunWindow window) const override;
 
     void ShowWinWithDelay();
     void ShowMessage(const std::string& text);

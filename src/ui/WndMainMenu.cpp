@@ -4,6 +4,7 @@
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
+#include "game/LevelManager.h"
 #include "platform/app/PageOpener.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -24,7 +25,13 @@ void WndMainMenu::onShowWnd() {
     const Stats& stats = Stats::Instance();
     if (Toggle* t = m_sfxMute.Get()) t->SetIsOnWithoutNotify(stats.muteSFX());
     if (Toggle* t = m_vibroMute.Get()) t->SetIsOnWithoutNotify(stats.muteVibro());
-    if (TextLabel* t = m_txtLevel.Get()) t->text("LEVEL " + std::to_string(stats.level()));
+    const LevelManager* lm = LevelManager::Instance();
+    const int stage = lm ? lm->m_SubLevelIndex : 0;
+    const bool title = stage == 0;
+    if (Node* n = m_title.Get()) n->SetActive(title);
+    if (TextLabel* t = m_txtLevel.Get())
+        t->text(title ? "LEVEL " + std::to_string(stats.level())
+                      : "STAGE " + std::to_string(stage + 1) + " of " + std::to_string(lm->m_SubLevelsAmount));
 }
 
 void WndMainMenu::onClickSettings() {
@@ -67,6 +74,7 @@ void WndMainMenu::RegisterType() {
         .Field("m_sfxMute", &WndMainMenu::m_sfxMute)
         .Field("m_vibroMute", &WndMainMenu::m_vibroMute)
         .Field("m_txtLevel", &WndMainMenu::m_txtLevel)
+        .Field("m_title", &WndMainMenu::m_title)
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)

@@ -125,6 +125,7 @@ ordered_json StageWriter::Root(ordered_json children, const std::string& about) 
     for (const auto& child : children)
         if (child.value("name", "") == "Crystals") level["m_crystals"] = "Crystals";
     level["m_gradient"] = gradient;
+    if (!m_palette.music.empty()) level["m_music"] = m_palette.music;
     ordered_json root;
     root["name"] = Name();
     root["components"] = ordered_json::array({level});
@@ -171,6 +172,9 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
             if (o.place != "stack") {
                 ordered_json n = Instance(name, o.prefab, items[i].pos);
                 if (o.turn > 0.0f) n["rotation"] = ordered_json::array({0, R(items[i].turn), 0});
+                if (!o.paletteMeshNode.empty())
+                    n["override"] = {{o.paletteMeshNode, {{"MeshFilter", {{"m_mesh", o.paletteMeshFolder + "/" + m_level.palette + ".json"}}}}}};
+                if (items[i].stretch > 1.0f) n["scale"] = ordered_json::array({1, R(items[i].stretch), 1});
                 list.push_back(n);
                 continue;
             }
