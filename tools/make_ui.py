@@ -71,6 +71,16 @@ def label(text, size, color=INK, align="Center", shadow=None):
     return c
 
 
+def wallet(pos, wide_pos, anchor=(1, 1), wide_anchor=None):
+    """The player's crystals, all won so far: a pill with the crystal and the count."""
+    return node("Wallet", [rect((250, 96), pos, anchor), {"type": "CrystalWallet", "m_count": "Wallet/Count"},
+                           {"type": "WideLayout", "m_anchor": list(wide_anchor or anchor), "m_position": list(wide_pos), "m_keepSafe": True}], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.42], "rounded", True, border_scale=1.05)]),
+        icon("Crystal", "crystal", 70, (-78, 0)),
+        node("Count", [rect((150, 90), (40, 0)), label("0", 54, "#FFFFFF", "Left", TEXT_SHADOW)]),
+    ])
+
+
 def wide(pos, size=None, anchor=(0.5, 0.5)):
     """Where a widget goes on a wide screen (a phone held sideways)."""
     c = {"type": "WideLayout", "m_anchor": list(anchor), "m_position": list(pos)}
@@ -366,7 +376,9 @@ def main_menu():
             "m_title": "Title/Name"}
     bottom_shade = node("Shade", [rect((0, 0), (0, 0), (0, 0), (1, 0.4), (0.5, 0)),
                                   image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
-    root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings], active=False)
+    # Beside the gear.
+    purse = wallet((gear_at[0] - 240, gear_at[1] - 20), (wide_gear_at[0] - 240, wide_gear_at[1]))
+    root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings, purse], active=False)
     prefab("main_menu.json", root, "The main menu over a fresh run: the title and level (or, over a level's next stage, the stage), how to play, and the settings (sound, vibration, rate us).")
 
 
@@ -488,6 +500,8 @@ def game_win():
                  wide_size=WIN_WIDE)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
+    # The crystals won before this level: under the card, sideways in the corner beside it.
+    root["children"].append(wallet((0, 110), (170, 80), anchor=(0.5, 0), wide_anchor=(0, 0)))
     prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, paid into the next skin while one is locked, else plain or doubled by video, and once, from level 5 on, the maker's social page.")
     # Leaving the skin offer takes the plain amount, as no thanks does.
     for way_out in ("NoThanks", "TapToNext"):

@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "ui/ContinueWindow.h"
+#include "ui/CrystalWallet.h"
 #include "ui/CountdownTick.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
@@ -42,6 +43,7 @@ void RegisterUiTypes() {
     Spin::RegisterType();
     HowToPlay::RegisterType();
     FlightPrompts::RegisterType();
+    CrystalWallet::RegisterType();
     RowLayout::RegisterType();
     WideLayout::RegisterType();
     CountdownTick::RegisterType();

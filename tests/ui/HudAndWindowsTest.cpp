@@ -246,6 +246,24 @@ TEST_F(ShippedUi, AContinueWaitsForATapAndSaysSo) {
     EXPECT_EQ(prompts->Shown(), FlightPrompts::Prompt::None);
 }
 
+// The crystals won so far show on the menu and the win window, read as each comes into view.
+TEST_F(ShippedUi, TheMenuAndTheWinWindowShowTheCrystalsWonSoFar) {
+    Start(2);
+    auto count = [&](const char* window) {
+        return t.scene().FindByPath(std::string("UI/") + window + "/Wallet/Count")->GetComponent<TextLabel>()->text();
+    };
+    Stats::Instance().allGems(37);
+    ui->ShowMainMenu(false);
+    ui->ShowMainMenu(true);
+    t.Frames(1);
+    EXPECT_EQ(count("MainMenu"), "37");
+    Stats::Instance().allGems(52);
+    ui->ShowMainMenu(false);
+    ui->ShowWin(1, 0.0f);
+    t.Frames(2);
+    EXPECT_EQ(count("GameWin"), "52");
+}
+
 // A close on day 0, 1 or 2 lets the prompt come back the next day; a later
 // close or a rating, never.
 TEST(RatePrompt, ComesBackByTheDayRule) {
