@@ -55,6 +55,7 @@ void Game::Restart() {
         Stats::Instance().bestScores(Stats::Instance().scores());
     }
     Engine::Get().Poses().EndSlowView();
+    if (m_ui) m_ui->EndRun();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
     m_continued = false;

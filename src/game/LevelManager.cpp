@@ -45,7 +45,12 @@ std::string LevelManager::StartAt(int level, int stage) {
     if (stage < 0 || stage >= amount)
         return "--stage " + std::to_string(stage) + " is out of range: level " + std::to_string(level) + " has stages 0 to " +
                std::to_string(amount - 1);
-    // The stage row index of the level's first stage, reached as playing up to it would.
+    Stats::Instance().HoldProgress(level, FirstIndexOf(level));
+    m_startStage = stage;
+    return {};
+}
+
+int LevelManager::FirstIndexOf(int level) const {
     const int count = static_cast<int>(m_levels.size());
     int index = 0;
     for (int l = 1; l < level; ++l) {
@@ -54,9 +59,7 @@ std::string LevelManager::StartAt(int level, int stage) {
             if (index + s >= count) index = 2;
         index += n;
     }
-    Stats::Instance().HoldProgress(level, index);
-    m_startStage = stage;
-    return {};
+    return index;
 }
 
 void LevelManager::LoadLevel() {

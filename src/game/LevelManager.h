@@ -37,6 +37,9 @@ public:
     // memory so the saved progress stays (the command line's --level and
     // --stage). Empty, or what is out of range.
     std::string StartAt(int level, int stage);
+    // The stage row index of the level's first stage, reached as playing up to
+    // it would (past the row's end play goes on from its third object).
+    int FirstIndexOf(int level) const;
     void NextSubLevel();
     void ResetLevelProgress() { m_SubLevelIndex = 0; }
     bool CanCountie() const { return m_SubLevelIndex != 0; }

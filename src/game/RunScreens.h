@@ -23,4 +23,7 @@ public:
     virtual void NoVideo() {}
     // Whether the window is on screen now (a delayed one counts once it has opened).
     virtual bool IsOpen(RunWindow) const { return false; }
+    // The run is over (a restart): what it still had due on the screens goes
+    // with it, a delayed window or the HUD's count.
+    virtual void EndRun() {}
 };

@@ -86,6 +86,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
 
     m_landing.Reset(*this);
     m_pickups.Reset();
+    CancelInvoke();  // the jump's push, the climb and the dive of the run that ended
     Enter(FlightPhase::Waiting);
     m_pressed = false;
     m_flight.Reset();

@@ -148,6 +148,11 @@ bool UIProc::IsOpen(RunWindow window) const {
     return w && w->IsVisible();
 }
 
+void UIProc::EndRun() {
+    CancelInvoke("ShowWinWithDelay");
+    if (GameUI* hud = m_gameUI.Get()) hud->StopCount();
+}
+
 void UIProc::NoVideo() {
     if (!m_noVideoText.empty()) ShowMessage(m_noVideoText);
 }

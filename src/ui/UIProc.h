@@ -84,6 +84,7 @@ public:
     void EndContinueOffer(RunWindow window) override;
     void NoVideo() override;
     bool IsOpen(RunWindow window) const override;
+    void EndRun() override;
 
     void ShowWinWithDelay();
     void ShowMessage(const std::string& text);
