@@ -16,7 +16,7 @@
 void HeroShadow::OnCreate() {
     if (!m_hero) m_hero = Ref<Hero>(GetNode()->GetComponent<Hero>());
     if (Node* disc = m_shadow.Get()) {
-        m_renderer = Ref<MeshRenderer>(disc->GetComponentInChildren<MeshRenderer>());
+        m_renderer = Ref<MeshRenderer>(disc->GetComponentInChildren<MeshRenderer>(true));  // the disc starts hidden
         // Its own material: the disc's colour changes with the height.
         if (MeshRenderer* r = m_renderer.Get()) r->GetMaterial();
     }

@@ -16,6 +16,8 @@
 #include "platform/app/DebugLog.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -197,6 +199,8 @@ TEST_F(ShippedUi, HoldIsSaidUntilAStageIsFlownThroughAndNeverAgain) {
     ASSERT_NE(prompts, nullptr);
     const auto* shadow = Hero::FromGame()->GetNode()->GetComponent<HeroShadow>();
     ASSERT_NE(shadow, nullptr);
+    const MeshRenderer* disc = shadow->m_shadow->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(disc && disc->m_material);
     Game* game = Game::Instance();
     // One short tap, then a glide to the ground: what a first try looks like.
     auto fly = [&](bool& heardHold, bool& warned, bool& shadowSeen) {
@@ -207,7 +211,12 @@ TEST_F(ShippedUi, HoldIsSaidUntilAStageIsFlownThroughAndNeverAgain) {
         game->onClick(false);
         t.FramesUntil([&] {
             heardHold |= prompts->Shown() == FlightPrompts::Prompt::Hold;
-            warned |= prompts->Shown() == FlightPrompts::Prompt::TooLow;
+            if (prompts->Shown() == FlightPrompts::Prompt::TooLow) {
+                warned = true;
+                const Color c = disc->m_material->color();
+                EXPECT_EQ(glm::vec3(c), glm::vec3(shadow->m_warnColor)) << "the shadow turns the warning's colour";
+                EXPECT_LT(c.w, shadow->m_warnColor.w + 1e-4f);
+            }
             shadowSeen |= shadow->m_shadow->ActiveSelf();
             return Hero::FromGame()->Phase() == FlightPhase::Crashed;
         });
