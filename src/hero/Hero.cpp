@@ -366,8 +366,6 @@ void Hero::RegisterType() {
         .Field("m_DownMultiplyTap", &Hero::m_tuning, &HeroTuning::m_DownMultiplyTap)
         .Field("m_stageMargin", &Hero::m_tuning, &HeroTuning::m_stageMargin)
         .Field("m_maxLandingTime", &Hero::m_tuning, &HeroTuning::m_maxLandingTime)
-        .Field("m_ringPitchStep", &Hero::m_tuning, &HeroTuning::m_ringPitchStep)
-        .Field("m_ringPitchMax", &Hero::m_tuning, &HeroTuning::m_ringPitchMax)
         .Field("m_ringMissMargin", &Hero::m_tuning, &HeroTuning::m_ringMissMargin)
         .Field("m_ringMissColor", &Hero::m_tuning, &HeroTuning::m_ringMissColor)
         .Method("Jump", &Hero::Jump)

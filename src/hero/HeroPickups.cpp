@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/RingStreakSound.h"
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
@@ -42,10 +43,8 @@ void HeroPickups::Reset() {
 
 void HeroPickups::Ring(Hero& hero) {
     ++m_streak;
-    const HeroTuning& t = hero.m_tuning;
-    const float pitch = std::min(1.0f + t.m_ringPitchStep * static_cast<float>(m_streak - 1), t.m_ringPitchMax);
-    if (pitch > 1.0f) SoundsMan::PlayPitch("ring", pitch, 0.0f);
-    else SoundsMan::Play("ring", 0.0f);
+    SoundsMan::Play("ring", 0.0f);
+    RingStreakSound::Play(m_streak);  // from the second in a row, a whoosh that rises with the run
     Stats& stats = Stats::Instance();
     stats.rings(stats.rings() + 1);
     Vibro::Medium();

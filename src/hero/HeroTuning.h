@@ -26,11 +26,7 @@ struct HeroTuning {
     // one still under the parachute this long after it opened.
     float m_stageMargin = 6.0f;
     float m_maxLandingTime = 25.0f;
-    // Each ring of a run taken without a miss rings this much higher, up to
-    // the most; a ring this far behind the hero untaken is missed and
-    // flashes this colour.
-    float m_ringPitchStep = 0.06f;
-    float m_ringPitchMax = 1.5f;
+    // A ring this far behind the hero untaken is missed and flashes this colour.
     float m_ringMissMargin = 3.0f;
     Color m_ringMissColor{1.0f, 0.2f, 0.2f, 1.0f};
 };

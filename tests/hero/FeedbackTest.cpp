@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "FlightScene.h"
+#include "data/RingStreakSound.h"
 #include "data/SoundsMan.h"
 #include "game/Game.h"
 #include "hero/DustEffect.h"
@@ -251,15 +253,19 @@ TEST(RingStreak, CountsTheRingsTakenInARowAndAMissEndsIt) {
             streaks.push_back(s.hero().RingStreak());
         }
         EXPECT_EQ(streaks, c.streaks) << c.rings;
-        // Each ring of a run rings a step higher than the one before it.
+        // Every ring rings; from the second in a row a whoosh follows, a step higher each time.
         std::vector<float> pitches;
-        for (const auto& p : Audio::Recorder()->PlayedSounds())
-            if (p.clip == "ring") pitches.push_back(p.pitch);
+        int rings = 0;
+        for (const auto& p : Audio::Recorder()->PlayedSounds()) {
+            rings += p.clip == "ring";
+            if (p.clip == "ring_streak") pitches.push_back(p.pitch);
+        }
+        EXPECT_EQ(rings, static_cast<int>(std::count(c.rings.begin(), c.rings.end(), 'T'))) << c.rings;
         std::vector<float> want;
         for (int streak : c.streaks)
-            if (streak > 0) want.push_back(pitches.front() * (1.0f + s.hero().m_tuning.m_ringPitchStep * static_cast<float>(streak - 1)));
+            if (streak >= 2) want.push_back(RingStreakSound::Pitch(streak));
         ASSERT_EQ(pitches.size(), want.size()) << c.rings;
-        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(pitches[i], want[i], 1e-4f) << c.rings << " ring " << i;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(pitches[i] / pitches.front(), want[i] / want.front(), 1e-4f) << c.rings << " whoosh " << i;
     }
 }
 
