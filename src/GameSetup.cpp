@@ -52,6 +52,9 @@ nlohmann::ordered_json HeroReport() {
     h["state"] = hero->StateName();
     h["max_speed"] = hero->Record().MaxSpeed();
     h["envelope_ok"] = hero->Record().EnvelopeOk();
+    // What ended the run in a crash; null otherwise.
+    const CrashCause crash = hero->State().crash;
+    h["crash"] = crash == CrashCause::None ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(CrashCauseName(crash));
     return h;
 }
 

@@ -205,7 +205,7 @@ def arch_prefab():
                 {"type": "BoxCollider", "m_isTrigger": True,
                  "// m_size": "the span over the opening, where the flight could meet it",
                  "m_center": [0, 8, 0], "m_size": [26, 16, 4]},
-                {"type": "Ground"},
+                {"type": "Ground", "m_what": "arch"},
             ],
             "children": [
                 {"name": "Rock", "layer": "CameraBlock", "components": [

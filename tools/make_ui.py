@@ -72,6 +72,16 @@ def label(text, size, color=INK, align="Center", shadow=None):
     return c
 
 
+def wallet(pos, wide_pos, anchor=(1, 1), wide_anchor=None):
+    """The player's crystals, all won so far: a pill with the crystal and the count."""
+    return node("Wallet", [rect((250, 96), pos, anchor), {"type": "CrystalWallet", "m_count": "Wallet/Count"},
+                           {"type": "WideLayout", "m_anchor": list(wide_anchor or anchor), "m_position": list(wide_pos), "m_keepSafe": True}], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.42], "rounded", True, border_scale=1.05)]),
+        icon("Crystal", "crystal", 70, (-78, 0)),
+        node("Count", [rect((150, 90), (40, 0)), label("0", 54, "#FFFFFF", "Left", TEXT_SHADOW)]),
+    ])
+
+
 def wide(pos, size=None, anchor=(0.5, 0.5)):
     """Where a widget goes on a wide screen (a phone held sideways)."""
     c = {"type": "WideLayout", "m_anchor": list(anchor), "m_position": list(pos)}
@@ -273,17 +283,36 @@ def hud():
     rings = counter_icon("RingIcon", "ring_icon", "0/0", True, [icon("Complete", "check", 70, (92, 0), "#4CE08C", active=False)])
     gems = counter_icon("GemIcon", "crystal", "0", False)
     counter = node("Counter", [rect((300, 104), (0, -248), (0.5, 1))], [rings, gems])
-    top = node("Top", [stretch(), {"type": "InSafeArea"}], [bar, counter])
+    streak = text_node("Streak", "2 IN A ROW", 52, (600, 80), (0, -350), "#FFE27A", shadow=TEXT_SHADOW, active=False, anchor=(0.5, 1))
+    top = node("Top", [stretch(), {"type": "InSafeArea"}], [bar, counter, streak])
     score = text_node("Score", "0", 60, (300, 90), (190, -120), "#FFFFFF", shadow=TEXT_SHADOW, active=False, anchor=(0, 1))
+    # Just above where the hero flies on an upright screen.
+    plus_one = text_node("PlusOne", "+1", 110, (300, 140), (0, -200), "#FFE27A", shadow=[0.35, 0.2, 0.0, 0.55], active=False)
     game_ui = {"type": "GameUI",
                "// m_txtScore": "nothing in the game raises the run's score, so its label stays hidden",
                "m_txtScore": "Score", "m_gemIcon": "Top/Counter/GemIcon", "m_gemCount": "Top/Counter/GemIcon/Count",
                "m_RingIcon": "Top/Counter/RingIcon", "m_RingCount": "Top/Counter/RingIcon/Count",
                "m_RingComlete": "Top/Counter/RingIcon/Complete",
                "m_txtCurrentLevel": "Top/Bar/CurrentLevel/Number", "m_txtNextLevel": "Top/Bar/NextLevel/Number",
-               "m_progressBar": "Top/Bar"}
-    root = node("HUD", [stretch(), game_ui], [top, score])
-    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run.")
+               "m_progressBar": "Top/Bar",
+               "m_plusOne": "PlusOne", "m_streak": "Top/Streak",
+               "// m_streakText": "the run of rings taken without a miss, from the second on",
+               "m_streakText": "{n} IN A ROW", "m_streakFrom": 2,
+               "// m_missText": "a ring flown past untaken: said where +1 pops, as the ring flashes",
+               "m_missText": "MISSED", "m_missColor": "#FF4D5E"}
+    # Below the hero, above the thumb.
+    prompt = node("Prompt", [rect((940, 150), (0, 330), (0.5, 0)), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.4)], [
+        node("Text", [stretch(), label("HOLD", 84, "#FFFFFF", shadow=TEXT_SHADOW)]),
+    ], active=False)
+    prompts = {"type": "FlightPrompts", "m_label": "Prompt/Text", "m_panel": "Prompt",
+               "// m_learnedKey": "set once a stage is flown through: HOLD and RELEASE are said no more",
+               "m_learnedKey": "flightLearned",
+               "// m_ringAhead": "HOLD when a ring this near in front sits over 1.5 above the hero; RELEASE while it climbs steeper than 1.2 up per 1 forward, or flies 1.5 over that ring",
+               "m_ringAhead": 28, "m_ringAbove": 1.5, "m_steepSlope": 1.2,
+               "// m_floatShow": "under the parachute RELEASE TO FLOAT shows while held, and for its first 2 s",
+               "m_floatShow": 2, "m_color": "#FFFFFF", "m_warnColor": "#FF5A5A"}
+    root = node("HUD", [stretch(), game_ui, prompts], [top, score, plus_one, prompt])
+    prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run; a ring taken pops +1, and a run of rings without a miss shows under the count; prompts say what to do when it matters.")
 
 
 # ---------------------------------------------------------------- main menu
@@ -349,7 +378,9 @@ def main_menu():
             "m_title": "Title/Name"}
     bottom_shade = node("Shade", [rect((0, 0), (0, 0), (0, 0), (1, 0.4), (0.5, 0)),
                                   image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
-    root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings], active=False)
+    # Beside the gear.
+    purse = wallet((gear_at[0] - 240, gear_at[1] - 20), (wide_gear_at[0] - 240, wide_gear_at[1]))
+    root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings, purse], active=False)
     prefab("main_menu.json", root, "The main menu over a fresh run: the title and level (or, over a level's next stage, the stage), how to play, and the settings (sound, vibration, rate us).")
 
 
@@ -357,27 +388,34 @@ def main_menu():
 
 def game_over():
     content = [
-        text_node("Stage", "STAGE 1 / 3", 58, (700, 80), (0, 280), INK),
+        text_node("Stage", "STAGE 1 / 3", 58, (700, 70), (0, 318), INK),
+        # What happened, over the continue's countdown.
+        text_node("Cause", "", 56, (760, 60), (0, 248), "#F0475B"),
         node("Scores", [rect((700, 100), (0, 170))], [
             text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
             text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
             text_node("BestLabel", "BEST", 40, (300, 60), (170, 24), MUTED),
             text_node("Best", "0", 56, (300, 70), (170, -30), INK),
         ], active=False),
-        button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
+        button("Continue", "CONTINUE", "video", (640, 170), (0, -40), call(UI, "UIProc", "onClickContinue"), "video",
                text_size=70, active=False, extra=[timer_badge((0, 172)), timer_bar((0, -128), 520)]),
         # Its text says which stage it plays again (WndGameOver).
-        button("Restart", "RETRY STAGE 1", "orange", (700, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
+        button("Restart", "RETRY STAGE 1", "orange", (700, 170), (0, -40), call(UI, "UIProc", "onClickRestart"), "restart",
                text_size=58),
-        link("NoThanks", "BACK TO STAGE 1", pos=(0, -315), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
+        link("NoThanks", "BACK TO STAGE 1", pos=(0, -340), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
     ]
     wnd = {"type": "WndGameOver", "m_restart": "Panel/Card/Restart", "m_continue": "Panel/Card/Continue",
            "m_noThanks": "Panel/Card/NoThanks", "m_txtTimer": "Panel/Card/Continue/Timer/Seconds",
            "// m_txtScores": "the score row stays hidden: nothing in the game raises the run's score",
            "m_txtScores": "Panel/Card/Scores/Score", "m_txtBest": "Panel/Card/Scores/Best",
-           "m_timerBar": "Panel/Card/Continue/TimeBar/Fill", "m_txtStage": "Panel/Card/Stage"}
-    root = window("GameOver", wnd, card((880, 860), "CRASHED!", "red", content))
-    prefab("game_over.json", root, "The game-over window: where the crash happened, a continue by video for six seconds from the second stage on, restart, no thanks.")
+           "m_timerBar": "Panel/Card/Continue/TimeBar/Fill", "m_txtStage": "Panel/Card/Stage",
+           "m_txtCause": "Panel/Card/Cause",
+           "// m_causeGround": "what the card says happened: what the hero flew into, or how it came down",
+           "m_causeGround": "Hit the ground", "m_causeArch": "Hit an arch", "m_causeSlab": "Hit a slab",
+           "m_causePlatform": "Hit the platform", "m_causeTooFast": "Landed too fast",
+           "m_causeLeftStage": "Flew off the stage", "m_causeNeverLanded": "Never landed"}
+    root = window("GameOver", wnd, card((880, 960), "CRASHED!", "red", content))
+    prefab("game_over.json", root, "The game-over window: where the crash happened and what it was, a continue by video for six seconds from the second stage on, restart, no thanks.")
 
 
 # ---------------------------------------------------------------- ring counter
@@ -464,6 +502,8 @@ def game_win():
                  wide_size=WIN_WIDE)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
+    # The crystals won before this level: under the card, sideways in the corner beside it.
+    root["children"].append(wallet((0, 110), (170, 80), anchor=(0.5, 0), wide_anchor=(0, 0)))
     prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, paid into the next skin while one is locked, else plain or doubled by video, and once, from level 5 on, the maker's social page.")
     # Leaving the skin offer takes the plain amount, as no thanks does.
     for way_out in ("NoThanks", "TapToNext"):

@@ -11,33 +11,33 @@ namespace {
 constexpr double Slack = 1e-6;
 
 // As long as the application runs (it goes with the engine).
-struct Pacing {
-    double interval = 0.05;  // _interval
-    // Game time of the last impact of each strength, in double precision: a
-    // float clock at 60 fps puts three frames a hair either side of 0.05 s.
-    std::array<double, 9> time{};  // _time
+struct Requests {
+    // Game time of the last request of each strength, in double precision: a
+    // float clock at 60 fps puts frames a hair either side of a spacing.
+    std::array<double, 3> asked{-1e9, -1e9, -1e9};
 };
 }  // namespace
 
-bool Vibro::IntCalc(int i) {
+bool Vibro::Take(int strength) {
     const double now = Engine::Get().GetClock().TimePrecise();
-    Pacing& p = Engine::Service<Pacing>();
-    // A clock behind the last impact is a new run's clock.
-    if (now - p.time[i] < p.interval - Slack && now >= p.time[i]) return false;
-    p.time[i] = now;
-    return true;
+    std::array<double, 3>& asked = Engine::Service<Requests>().asked;
+    bool merged = false;
+    for (int s = strength; s < static_cast<int>(asked.size()); ++s)
+        if (now - asked[s] < MergeWindow - Slack) merged = true;
+    asked[strength] = now;
+    return !merged;
 }
 
 void Vibro::Light() {
-    if (IntCalc(0)) Haptics::Light();
+    if (Take(0)) Haptics::Light();
 }
 
 void Vibro::Medium() {
-    if (IntCalc(1)) Haptics::Medium();
+    if (Take(1)) Haptics::Medium();
 }
 
 void Vibro::Heavy() {
-    if (IntCalc(2)) Haptics::Heavy();
+    if (Take(2)) Haptics::Heavy();
 }
 
 void Vibro::Mute(bool mute) { Haptics::SetEnabled(!mute); }

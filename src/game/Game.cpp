@@ -48,9 +48,17 @@ void Game::OnStart() {
 void Game::OnAppPause() { onClick(false); }
 
 void Game::Restart() {
+    // Left before its card came: the crash still counts for the best score.
+    if (m_cardDue) {
+        CancelInvoke("ShowGameOverCard");
+        m_cardDue = false;
+        Stats::Instance().bestScores(Stats::Instance().scores());
+    }
+    Engine::Get().Poses().EndSlowView();
     if (m_ui) m_ui->EndRun();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
+    m_continued = false;
     m_state = RunState::Waiting;
     Stats& stats = Stats::Instance();
     stats.scores(0);
@@ -99,11 +107,25 @@ void Game::onGameOver() {
     Stats& stats = Stats::Instance();
     SendLevelEvent("LEVEL_FAIL");
     EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    SoundsMan::Play("4pok", 0.0f);
+    if (m_cameraController) m_cameraController->ShowCrash();
+    m_state = RunState::Crashed;
+    if (m_crashViewTime <= 0.0f) {
+        ShowGameOverCard();
+        return;
+    }
+    // The crash is seen slowed; the card comes after it. Only the picture slows.
+    Engine::Get().Poses().SlowView(m_crashViewRate, m_crashViewTime, m_crashCatchUp);
+    m_cardDue = true;
+    Invoke("ShowGameOverCard", m_crashViewTime);
+}
+
+void Game::ShowGameOverCard() {
+    m_cardDue = false;
+    Stats& stats = Stats::Instance();
+    // The window reads the best score before this run's is stored.
     if (m_ui) m_ui->ShowGameOver(m_levelManager->m_SubLevelIndex != 0, stats.scores());
     stats.bestScores(stats.scores());
-    SoundsMan::Play("4pok", 0.0f);
-    if (m_cameraController) m_cameraController->SetMove(false);
-    m_state = RunState::Crashed;
 }
 
 void Game::onComplete() {
@@ -152,7 +174,11 @@ void Game::RegisterType() {
         .Field("m_cameraController", &Game::m_cameraController)
         .Field("m_hero", &Game::m_hero)
         .Field("m_PlayerRagdoll", &Game::m_PlayerRagdoll)
+        .Field("m_crashViewTime", &Game::m_crashViewTime)
+        .Field("m_crashViewRate", &Game::m_crashViewRate)
+        .Field("m_crashCatchUp", &Game::m_crashCatchUp)
         .Method("Restart", &Game::Restart)
+        .Method("ShowGameOverCard", &Game::ShowGameOverCard)
         .Method("Continue", &Game::Continue)
         .Method("onClick", &Game::onClick);
 }

@@ -25,16 +25,30 @@ public:
     bool m_isPressed = false;
     bool m_isFinished = false;
     int m_gemMultiplyPrize = 1;
+    // A crash is seen before its card: for this long the picture runs slowed
+    // by m_crashViewRate (then catches up m_crashCatchUp times as fast under
+    // the card); 0 opens the card at once.
+    float m_crashViewTime = 0.0f;
+    float m_crashViewRate = 0.3f;
+    float m_crashCatchUp = 3.0f;
 
     void Restart();
-    void Continue() { Restart(); }
+    // The same stage again after a crash, by rewarded video.
+    void Continue() {
+        Restart();
+        m_continued = true;
+    }
     void onClick(bool pressed);
     void onGameOver();
+    // The game-over card, once the crash has been seen.
+    void ShowGameOverCard();
     void onComplete();
     void onFinish();
     void AdShown(bool rewarded);
     void AdHidden(bool rewarded);
     bool IsFinished() const { return m_isFinished; }
+    // This run is a continue (until the next Restart).
+    bool Continued() const { return m_continued; }
 
     // How the run stands, for the report: waiting, flying, crashed, stage_finished, landing, won.
     const char* Outcome() const;
@@ -47,5 +61,7 @@ private:
     void SendLevelEvent(const char* eventName);
     enum class RunState { Waiting, Flying, Crashed, StageFinished, Landing, Won };
     RunState m_state = RunState::Waiting;
+    bool m_continued = false;
+    bool m_cardDue = false;  // a crash's card waits for the crash to be seen
     static inline Game* _instance = nullptr;
 };

@@ -30,6 +30,7 @@ void Level::BuildContent() {
     if (const Level* inner = built->GetComponent<Level>()) {
         m_gradient = inner->m_gradient;
         m_finishPoint = inner->m_finishPoint;
+        m_crystals = inner->m_crystals;
         m_music = inner->m_music;
     }
     // Fewer draw calls: the scenery that stands still is drawn as one mesh a look.
@@ -82,10 +83,15 @@ void Level::ReleaseContent() {
     KeepStates();
     m_built = false;
     m_finishPoint = Ref<Node>();
+    m_crystals = Ref<Node>();
     m_haveBounds = false;
     Node* self = GetNode();
     Scene& scene = Engine::Get().GetScene();
     for (size_t i = 0; i < self->ChildCount(); ++i) scene.Destroy(self->Child(i));
+}
+
+void Level::ShowCrystals(bool show) {
+    if (Node* crystals = m_crystals.Get()) crystals->SetActive(show);
 }
 
 void Level::OnEnable() {
@@ -121,6 +127,7 @@ void Level::RegisterType() {
     TypeRegistry::Instance()
         .Register<Level>("Level")
         .Field("m_finishPoint", &Level::m_finishPoint)
+        .Field("m_crystals", &Level::m_crystals)
         .Field("m_gradient", &Level::m_gradient)
         .Field("m_music", &Level::m_music)
         .Field("m_content", &Level::m_content);

@@ -121,7 +121,8 @@ void LevelManager::ActivateLevel(int levelIndex) {
         m_levels[m_prevLevelIndex]->ReleaseContent();
     m_prevLevelIndex = levelIndex;
     m_levelIndex = levelIndex;
-    SetFinishRing(m_SubLevelIndex == m_SubLevelsAmount - 1);
+    SetFinishRing(LastStage());
+    if (Level* level = CurrentLevel()) level->ShowCrystals(LastStage());
 }
 
 void LevelManager::RegisterType() {

@@ -43,6 +43,9 @@ public:
     void NextSubLevel();
     void ResetLevelProgress() { m_SubLevelIndex = 0; }
     bool CanCountie() const { return m_SubLevelIndex != 0; }
+    // The current stage is its level's last: it ends in the landing, and the
+    // level pays its crystals.
+    bool LastStage() const { return m_SubLevelIndex == m_SubLevelsAmount - 1; }
     Node* GetStartPoint() const { return m_startPoint.Get(); }
     Node* GetFinishPoint() const;
     Level* CurrentLevel() const;

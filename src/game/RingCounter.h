@@ -14,6 +14,7 @@ public:
     static int GetRingsCount();
     static bool CanContinue();
     static size_t Registered() { return m_rings.size(); }
+    static const std::vector<Ref<Component>>& Rings() { return m_rings; }
 
 private:
     static inline std::vector<Ref<Component>> m_rings;

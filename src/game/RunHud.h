@@ -11,6 +11,9 @@ public:
     virtual void ProgressReset(int count, int completed) = 0;
     virtual void Rings(int scores) = 0;
     virtual void Gems(int scores) = 0;
+    // A ring taken, the `streak`-th in a row without a miss; a ring flown past.
+    virtual void RingStreak(int /*streak*/) {}
+    virtual void RingMissed() {}
 
     // What flies into the HUD aims at these: the HUD's own object (the parent
     // of flying copies), the crystal icon and the crystal count label.

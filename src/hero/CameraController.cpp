@@ -34,13 +34,36 @@ void CameraController::Reset() {
     m_clearDistance = NotHeld;
     m_camOffset = m_startCamOffset;
     m_isMove = true;
+    m_crashShot = false;
     m_lerpPos = 0.5f;
     GetNode()->SetRotation(m_StartRotation);
+}
+
+void CameraController::ShowCrash() {
+    m_isMove = false;
+    m_crashShot = true;
+}
+
+// Without it the camera would drift on, still looking up the slope, and the
+// crash would happen below the picture.
+void CameraController::CrashShot(Node& followed, float dt) {
+    Node* self = GetNode();
+    const float t = m_crashShotSpeed * dt;
+    const glm::vec3 at = followed.Position();
+    self->SetPosition(Math::Lerp(self->Position(), at + m_camOffsetCrash, t));
+    self->SetRotation(Math::Lerp(self->Rotation(), Math::LookRotation(at - self->Position()), t));
+    if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(false);
 }
 
 void CameraController::OnFixedUpdate() {
     const float dt = Engine::Get().GetClock().FixedDeltaTime();
     Node* self = GetNode();
+    Game* crashed = m_crashShot ? Game::Instance() : nullptr;
+    if (Node* followed = crashed ? crashed->m_PlayerRagdoll.Get() : nullptr) {
+        CrashShot(*followed, dt);
+        KeepClear(followed->Position());
+        return;
+    }
     if (m_animFinish) {
         if (!m_isMove) return;
         const float t = m_lerpAnimSpeed * dt;
@@ -147,6 +170,8 @@ void CameraController::RegisterType() {
         .Field("m_LeprEstrangementSpeed", &CameraController::m_LeprEstrangementSpeed)
         .Field("m_lerpAnimSpeed", &CameraController::m_lerpAnimSpeed)
         .Field("m_skyRenderer", &CameraController::m_skyRenderer)
+        .Field("m_camOffsetCrash", &CameraController::m_camOffsetCrash)
+        .Field("m_crashShotSpeed", &CameraController::m_crashShotSpeed)
         .Field("m_clearance", &CameraController::m_clearance)
         .Field("m_minDistance", &CameraController::m_minDistance)
         .Field("m_easeOutSpeed", &CameraController::m_easeOutSpeed)

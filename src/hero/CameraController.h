@@ -14,14 +14,15 @@ class SkyRenderer;
 
 // The run's follow camera: once per physics step it eases toward the followed
 // object plus an offset, pulls back and turns while the hero flies fast, plays
-// the finish shot on a level's last stage and lets its follow die out after a
-// crash or a win. It never goes into the scenery: where something stands
-// between the hero and where the camera would be, the camera comes in in
-// front of it (and eases back out once the way is clear), so the hero stays
-// in view and no wall fills the picture. It finds the scenery by a thin tube
-// of rays from the hero against the ground, the landing platform and the
-// camera's own shapes (layer CameraBlock: arches, the finish gate). Crates
-// (layer CameraFade) between the lens and the hero turn see-through instead.
+// the finish shot on a level's last stage, lets its follow die out after a
+// win, and after a crash turns to where the hero fell. It never goes into the
+// scenery: where something stands between the hero and where the camera
+// would be, the camera comes in in front of it (and eases back out once the
+// way is clear), so the hero stays in view and no wall fills the picture. It
+// finds the scenery by a thin tube of rays from the hero against the ground,
+// the landing platform and the camera's own shapes (layer CameraBlock:
+// arches, the finish gate). Crates (layer CameraFade) between the lens and
+// the hero turn see-through instead.
 class CameraController : public Component, public FollowCamera {
 public:
     CameraController();
@@ -44,6 +45,10 @@ public:
     float m_lerpAnimSpeed = 1.0f;
     glm::quat m_StartRotation{1, 0, 0, 0};
     Ref<SkyRenderer> m_skyRenderer;
+    // The crash shot: from this offset it eases in and turns to the fallen hero.
+    glm::vec3 m_camOffsetCrash{3.0f, 5.0f, -8.0f};
+    float m_crashShotSpeed = 3.0f;
+    bool m_crashShot = false;
     float m_clearance = 0.6f;     // how far the lens keeps from the scenery (past its near plane)
     float m_minDistance = 2.5f;   // from the hero, however close the scenery comes
     float m_easeOutSpeed = 10.0f; // units a second the camera goes back out once the way is clear
@@ -66,12 +71,14 @@ public:
     void SetAnimFinish(bool animFinish) override { m_animFinish = animFinish; }
     void SetMove(bool isMove) override { m_isMove = isMove; }
     SkyRenderer* GetSkyRenderer() override { return m_skyRenderer.Get(); }
+    void ShowCrash() override;
 
     void OnCreate() override;
     void OnFixedUpdate() override;
     static void RegisterType();
 
 private:
+    void CrashShot(Node& followed, float dt);
     std::vector<Collider*> m_near;     // kept, so a step allocates nothing
     std::vector<Ref<MeshRenderer>> m_faded;
     static inline CameraController* _instance = nullptr;

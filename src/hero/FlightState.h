@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "game/CrashCause.h"
+
 class Node;
 
 // Where the hero's run stands. Only Hero::Enter changes it:
@@ -41,4 +43,5 @@ struct FlightState {
     glm::vec3 lastPos{0.0f};   // where that motion was measured from
     Node* boxMoveTo = nullptr;  // where the parachute steers to
     Node* platform = nullptr;   // the landing platform it stands on
+    CrashCause crash = CrashCause::None;  // what ended the run, once Crashed
 };

@@ -9,7 +9,6 @@
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
-#include "game/RunHud.h"
 #include "game/RunScreens.h"
 #include "hero/CameraController.h"
 #include "hero/DustEffect.h"
@@ -33,11 +32,6 @@ const glm::vec3 Forward(0, 0, 1);
 RunScreens* Screens() {
     Game* game = Game::Instance();
     return game ? game->m_ui.Get() : nullptr;
-}
-
-RunHud* Hud() {
-    RunScreens* ui = Screens();
-    return ui ? ui->GameHud() : nullptr;
 }
 
 }  // namespace
@@ -91,6 +85,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
     }
 
     m_landing.Reset(*this);
+    m_pickups.Reset();
     CancelInvoke();  // the jump's push, the climb and the dive of the run that ended
     Enter(FlightPhase::Waiting);
     m_pressed = false;
@@ -114,6 +109,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
 
     m_canDive = m_canUpMove = false;
     m_landingTime = 0.0f;
+    m_crash = CrashCause::None;
 
     FinishBoxAction::Reset();
 }
@@ -142,6 +138,7 @@ void Hero::OnFixedUpdate() {
     RigidBody* rb = m_rb.Get();
     if (!rb) return;
     m_curVelositySpeed = glm::length(rb->Velocity());
+    m_stepVelocityY = rb->Velocity().y;
     if (m_phase == FlightPhase::Landed) m_landing.Settle(*this);
     if (m_phase == FlightPhase::Waiting || Ended()) return;
     const float dt = DeltaTime();
@@ -155,11 +152,13 @@ void Hero::OnFixedUpdate() {
         FinishingStep();
     } else {
         m_flight.Step(*this);
+        m_pickups.Watch(*this);
     }
     if (m_landing.Searching()) DetectFinishPlatform();
     if (Ended()) return;
     if (Landing()) m_landingTime += dt;
-    if (OutOfStage() || m_landingTime > m_tuning.m_maxLandingTime) GameOver();
+    if (OutOfStage()) Crash(CrashCause::LeftStage);
+    else if (m_landingTime > m_tuning.m_maxLandingTime) Crash(CrashCause::NeverLanded);
 }
 
 // The finishing step in force: one installed from outside, else the phase's own.
@@ -233,32 +232,19 @@ void Hero::OnTriggerStay(Collider& other) {
     Enter(FlightPhase::LandedOnBox);
 }
 
-void Hero::Ring() {
-    SoundsMan::Play("ring", 0.0f);
-    AddRing(1);
-    Vibro::Medium();
-}
+void Hero::Ring() { m_pickups.Ring(*this); }
 
-void Hero::AddRing(int score) {
-    Stats& stats = Stats::Instance();
-    stats.rings(stats.rings() + score);
-    Vibro::Medium();
-    if (RunHud* hud = Hud()) hud->Rings(stats.rings());
-}
+void Hero::Crystal() { m_pickups.Crystal(*this); }
 
-void Hero::Crystal() {
-    SoundsMan::Play("jewel", 0.0f);
-    AddGem(1);
-    Vibro::Medium();
-}
-
-void Hero::AddGem(int score) {
-    Stats& stats = Stats::Instance();
-    stats.gems(stats.gems() + score);
-    if (RunHud* hud = Hud()) hud->Gems(stats.gems());
+void Hero::Crash(CrashCause hit) {
+    const bool tooFast = m_phase == FlightPhase::FatalLanding ||
+                         (Landing() && !(m_stepVelocityY > m_tuning.m_minVelocityYToFinishPlatform));
+    m_crash = tooFast ? CrashCause::TooFast : hit;
+    GameOver();
 }
 
 void Hero::GameOver() {
+    if (m_crash == CrashCause::None) m_crash = CrashCause::Ground;
     if (BoxCollider* trigger = m_Trigger.Get()) trigger->GetNode()->SetActive(false);
     if (Game* game = Game::Instance()) game->onGameOver();
     Enter(FlightPhase::Crashed);
@@ -272,7 +258,7 @@ void Hero::GameOver() {
     if (Animator* a = m_animatorParachute.Get()) a->Rebind();
     for (size_t i = 0; i < _playerIsDie.size(); ++i)
         if (_playerIsDie[i].listener && _playerIsDie[i].handler) _playerIsDie[i].handler(*this);
-    Vibro::Medium();
+    Vibro::Heavy();
 }
 
 void Hero::SetRagdoll(bool isKinematic, const glm::vec3& velocity) { m_ragdoll.Set(isKinematic, velocity); }
@@ -338,6 +324,7 @@ FlightState Hero::State() const {
     s.lastPos = m_flight.LastPos();
     s.boxMoveTo = m_landing.BoxMoveTo();
     s.platform = m_landing.Platform();
+    s.crash = m_crash;
     return s;
 }
 
@@ -379,6 +366,8 @@ void Hero::RegisterType() {
         .Field("m_DownMultiplyTap", &Hero::m_tuning, &HeroTuning::m_DownMultiplyTap)
         .Field("m_stageMargin", &Hero::m_tuning, &HeroTuning::m_stageMargin)
         .Field("m_maxLandingTime", &Hero::m_tuning, &HeroTuning::m_maxLandingTime)
+        .Field("m_ringMissMargin", &Hero::m_tuning, &HeroTuning::m_ringMissMargin)
+        .Field("m_ringMissColor", &Hero::m_tuning, &HeroTuning::m_ringMissColor)
         .Method("Jump", &Hero::Jump)
         .Method("StartForce", &Hero::StartForce)
         .Method("EnableDiveDetect", &Hero::EnableDiveDetect)

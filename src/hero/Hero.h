@@ -10,6 +10,7 @@
 #include "hero/FlightState.h"
 #include "hero/HeroFlight.h"
 #include "hero/HeroLanding.h"
+#include "hero/HeroPickups.h"
 #include "hero/HeroRagdoll.h"
 #include "hero/HeroTuning.h"
 #include "platform/scene/Component.h"
@@ -64,6 +65,8 @@ public:
     glm::vec3 BodyVelocity() const override;
 
     FlightState State() const;
+    // Rings taken in a row without a miss, this run.
+    int RingStreak() const { return m_pickups.Streak(); }
     FlightPhase Phase() const { return m_phase; }
     // How the hero stands, for the report: waiting, windup, flying, finishing or ended.
     const char* StateName() const;
@@ -81,6 +84,9 @@ public:
     static glm::vec3 ForceClamp(const glm::vec3& v, const glm::vec3& min, const glm::vec3& max);
     void Ring();
     void Crystal();
+    // A crash into what was hit; under the parachute, sinking faster than a
+    // soft landing allows, it was a landing too fast whatever it met.
+    void Crash(CrashCause hit);
     void GameOver();
     void SetRagdoll(bool isKinematic, const glm::vec3& velocity);
     // The stage's finish reached; the parachute steers toward `boxPlatform`.
@@ -109,8 +115,6 @@ private:
     // The one place the phase changes.
     void Enter(FlightPhase next);
     void FinishingStep();
-    void AddRing(int score);
-    void AddGem(int score);
     void Pitch(float radians);
     void EnablePose(bool enable);
     float DeltaTime() const;
@@ -126,6 +130,8 @@ private:
     bool m_canUpMove = false;
     float m_currentDotAngle = 1.0f;
     float m_curVelositySpeed = 0.0f;
+    float m_stepVelocityY = 0.0f;  // at the start of the physics step, before a touch slows it
+    CrashCause m_crash = CrashCause::None;
     float m_startAnimTimer = 0.0f;
     float m_landingTime = 0.0f;
     glm::vec3 m_finishPos{0.0f};
@@ -134,6 +140,7 @@ private:
     HeroFlight m_flight;
     HeroLanding m_landing;
     HeroRagdoll m_ragdoll;
+    HeroPickups m_pickups;
     Ref<PoseRig> m_poseRig;
     FlightRecord m_record;
     std::vector<HeroContact*> m_contacts;  // of the object that entered the trigger

@@ -136,7 +136,7 @@ void HeroLanding::ActionDetectPlatform(Hero& hero) {
 
 void HeroLanding::OnFinishPlatform(Hero& hero, Node* platform) {
     if (hero.m_phase == FlightPhase::FatalLanding && !hero.finishMovement) {
-        hero.GameOver();
+        hero.Crash(CrashCause::TooFast);
         return;
     }
     if (platform && platform != m_platform.Get()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/math/Color.h"
+
 // What the designer sets on the hero in the scene (assets/prefabs/hero.json,
 // under these names, each with its reason there); the hero only reads it.
 struct HeroTuning {
@@ -24,4 +26,7 @@ struct HeroTuning {
     // one still under the parachute this long after it opened.
     float m_stageMargin = 6.0f;
     float m_maxLandingTime = 25.0f;
+    // A ring this far behind the hero untaken is missed and flashes this colour.
+    float m_ringMissMargin = 3.0f;
+    Color m_ringMissColor{1.0f, 0.2f, 0.2f, 1.0f};
 };

@@ -7,6 +7,7 @@
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
 #include "hero/HeroMoveForward.h"
+#include "hero/HeroShadow.h"
 #include "hero/WindSound.h"
 
 void RegisterHeroTypes() {
@@ -15,6 +16,7 @@ void RegisterHeroTypes() {
     HeroBooster::RegisterType();
     HandsTrail::RegisterType();
     DustEffect::RegisterType();
+    HeroShadow::RegisterType();
     CameraController::RegisterType();
     CameraScaler::RegisterType();
     WindSound::RegisterType();

@@ -4,6 +4,7 @@
 #include "effects/EffectProc.h"
 #include "effects/FxScale.h"
 #include "game/Game.h"
+#include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "hero/Hero.h"
 #include "platform/anim/Animator.h"
@@ -54,10 +55,14 @@ void SceneObject::OnHeroHit(Hero& hero) {
         hero.Finish(lastSubLevel(), m_lastBoxPlatform.Get());
         return;
     }
-    if (m_rings <= 0 && m_gems <= 0) return;
+    // Crystals count only where the level pays them, on its last stage: a
+    // crystal crate elsewhere smashes empty.
+    const LevelManager* levels = LevelManager::Instance();
+    const int gems = !levels || levels->LastStage() ? m_gems : 0;
+    if (m_rings <= 0 && gems <= 0 && !m_canbeBroken) return;
     Check();
     for (int i = 0; i < m_rings; ++i) hero.Ring();
-    for (int i = 0; i < m_gems; ++i) hero.Crystal();
+    for (int i = 0; i < gems; ++i) hero.Crystal();
 }
 
 void SceneObject::DisableMesh() {

@@ -16,7 +16,9 @@ class Node;
 //
 // The hero's touch: a finish object (m_isFinish) finishes the stage, unless
 // the run has ended; any other object that gives rings or crystals is hit
-// and counts them to the hero, one by one; one that gives nothing ignores it.
+// and counts them to the hero, one by one (crystals only on a level's last
+// stage, whose crystals the level pays); a breakable one smashes even when it
+// gives nothing; any other that gives nothing ignores it.
 class SceneObject : public Component, public StageFinish, public HeroContact {
 public:
     enum class finishState : int { subLvl = 0, lasSubLvl = 1 };

@@ -4,7 +4,10 @@
 
 #include "data/Stats.h"
 #include "effects/EffectProc.h"
+#include "effects/FxMove.h"
+#include "effects/FxScale.h"
 #include "effects/FxScaleTo.h"
+#include "effects/FxTurnActive.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "game/StageFinish.h"
@@ -34,6 +37,11 @@ bool OnLastStage() {
 }  // namespace
 
 void GameUI::OnStart() {
+    if (TextLabel* plus = m_plusOne.Get()) {
+        m_plusOneHome = plus->GetNode()->LocalPosition();
+        m_plusOneText = plus->text();
+        m_plusOneColor = plus->color();
+    }
     const Stats& stats = Stats::Instance();
     UpdateUI(stats.scores(), stats.gems(), stats.rings());
     SwithIcon();
@@ -41,6 +49,8 @@ void GameUI::OnStart() {
 
 void GameUI::UpdateUI(int scores, int gems, int rings) {
     const Stats& stats = Stats::Instance();
+    // A fresh run has no run of rings yet.
+    if (TextLabel* label = m_streak.Get(); label && rings == 0) label->GetNode()->SetActive(false);
     SetText(m_txtScore, std::to_string(scores));
     SetText(m_gemCount, std::to_string(gems));
     RingText(rings);
@@ -59,6 +69,48 @@ void GameUI::Rings(int scores) {
     RingMark();
     RingText(scores);
     Pulse(m_RingIcon.Get());
+}
+
+// Pops up over the hero, rises a little and goes.
+void GameUI::PopUp(const std::string& text, const Color& color) {
+    TextLabel* plus = m_plusOne.Get();
+    if (!plus) return;
+    plus->text(text);
+    plus->color(color);
+    Node* n = plus->GetNode();
+    EffectProc* proc = EffectProc::GetProc(n);
+    proc->ClearEffects();
+    n->SetActive(true);
+    n->SetLocalPosition(m_plusOneHome);
+    proc->AddEffect(std::make_unique<FxScale>(0.4f, 1.2f, 0.1f));
+    proc->AddEffect(std::make_unique<FxScale>(1.2f, 1.0f, 0.08f));
+    proc->AddEffect(std::make_unique<FxMove>(glm::vec3(0.0f, 90.0f, 0.0f), 0.4f));
+    proc->AddEffect(std::make_unique<FxScale>(1.0f, 0.0f, 0.12f));
+    proc->AddEffect(std::make_unique<FxTurnActive>(false, 0.0f));
+}
+
+void GameUI::RingStreak(int streak) {
+    PopUp(m_plusOneText, m_plusOneColor);
+    TextLabel* label = m_streak.Get();
+    if (!label) return;
+    Node* n = label->GetNode();
+    if (streak < m_streakFrom) {
+        n->SetActive(false);
+        return;
+    }
+    std::string text = m_streakText;
+    if (const size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(streak));
+    label->text(text);
+    n->SetActive(true);
+    EffectProc* proc = EffectProc::GetProc(n);
+    proc->ClearEffects();
+    proc->AddEffect(std::make_unique<FxScale>(1.35f, 1.0f, 0.18f));
+}
+
+// The run of rings is over: its count goes, and the miss is said.
+void GameUI::RingMissed() {
+    if (TextLabel* label = m_streak.Get()) label->GetNode()->SetActive(false);
+    PopUp(m_missText, m_missColor);
 }
 
 void GameUI::SwithIcon() {
@@ -122,5 +174,11 @@ void GameUI::RegisterType() {
         .Field("m_RingComlete", &GameUI::m_RingComlete)
         .Field("m_txtCurrentLevel", &GameUI::m_txtCurrentLevel)
         .Field("m_txtNextLevel", &GameUI::m_txtNextLevel)
-        .Field("m_progressBar", &GameUI::m_progressBar);
+        .Field("m_progressBar", &GameUI::m_progressBar)
+        .Field("m_plusOne", &GameUI::m_plusOne)
+        .Field("m_streak", &GameUI::m_streak)
+        .Field("m_streakText", &GameUI::m_streakText)
+        .Field("m_streakFrom", &GameUI::m_streakFrom)
+        .Field("m_missText", &GameUI::m_missText)
+        .Field("m_missColor", &GameUI::m_missColor);
 }

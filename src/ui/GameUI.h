@@ -1,7 +1,11 @@
 #pragma once
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "game/RunHud.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 
 class Node;
@@ -23,6 +27,15 @@ public:
     Ref<TextLabel> m_txtCurrentLevel;
     Ref<TextLabel> m_txtNextLevel;
     Ref<ProgressBar> m_progressBar;
+    // A ring taken pops "+1" (and it rises); from m_streakFrom rings in a
+    // row the run shows, "{n}" in m_streakText standing for its length.
+    Ref<TextLabel> m_plusOne;
+    Ref<TextLabel> m_streak;
+    std::string m_streakText = "{n} IN A ROW";
+    int m_streakFrom = 2;
+    // A ring flown past pops this in place of "+1", in this colour.
+    std::string m_missText = "MISSED";
+    Color m_missColor{1.0f, 0.25f, 0.3f, 1.0f};
 
     // RunHud.
     void UpdateUI(int scores, int gems, int rings) override;
@@ -30,6 +43,8 @@ public:
     void ProgressReset(int count, int completed) override;
     void Rings(int scores) override;
     void Gems(int scores) override;
+    void RingStreak(int streak) override;
+    void RingMissed() override;
     Node* HudObject() override { return GetNode(); }
     Node* GemIcon() override { return m_gemIcon.Get(); }
     Node* GemCount() override;
@@ -46,4 +61,8 @@ private:
     void RingMark();
     void RingText(int rings);
     static void Pulse(Node* icon);
+    void PopUp(const std::string& text, const Color& color);
+    glm::vec3 m_plusOneHome{0.0f};  // where "+1" pops up from
+    std::string m_plusOneText;
+    Color m_plusOneColor{1.0f};
 };

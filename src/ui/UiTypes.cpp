@@ -1,9 +1,11 @@
 #include "ui/UiTypes.h"
 
 #include "ui/ContinueWindow.h"
+#include "ui/CrystalWallet.h"
 #include "ui/CountdownTick.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
+#include "ui/FlightPrompts.h"
 #include "ui/GameUI.h"
 #include "ui/HowToPlay.h"
 #include "ui/PopIn.h"
@@ -40,6 +42,8 @@ void RegisterUiTypes() {
     PopIn::RegisterType();
     Spin::RegisterType();
     HowToPlay::RegisterType();
+    FlightPrompts::RegisterType();
+    CrystalWallet::RegisterType();
     RowLayout::RegisterType();
     WideLayout::RegisterType();
     CountdownTick::RegisterType();

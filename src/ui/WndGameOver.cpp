@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/RunFlow.h"
+#include "hero/Hero.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/TextLabel.h"
@@ -23,6 +24,10 @@ void WndGameOver::Show(bool canContinue, int scores) {
     if (TextLabel* stage = m_txtStage.Get())
         if (const LevelManager* lm = LevelManager::Instance())
             stage->text("STAGE " + std::to_string(lm->m_SubLevelIndex + 1) + " / " + std::to_string(lm->m_SubLevelsAmount));
+    if (TextLabel* cause = m_txtCause.Get()) {
+        const Hero* hero = Hero::FromGame();
+        cause->text(CauseText(hero ? hero->State().crash : CrashCause::None));
+    }
     // No video is asked for when there is nothing to continue.
     const bool offer = canContinue && ADs::HasRewardedVideo();
     ShowPart(m_restart, !offer);
@@ -38,6 +43,21 @@ void WndGameOver::Show(bool canContinue, int scores) {
         if (Node* text = n->FindChild("Text"))
             if (TextLabel* label = text->GetComponent<TextLabel>()) label->text("RETRY STAGE " + std::to_string(stage));
     StartOffer();
+}
+
+const std::string& WndGameOver::CauseText(CrashCause cause) const {
+    static const std::string none;
+    switch (cause) {
+        case CrashCause::None: return none;
+        case CrashCause::Ground: return m_causeGround;
+        case CrashCause::Arch: return m_causeArch;
+        case CrashCause::Slab: return m_causeSlab;
+        case CrashCause::Platform: return m_causePlatform;
+        case CrashCause::TooFast: return m_causeTooFast;
+        case CrashCause::LeftStage: return m_causeLeftStage;
+        case CrashCause::NeverLanded: return m_causeNeverLanded;
+    }
+    return none;
 }
 
 void WndGameOver::ShowNoThanks() {
@@ -74,5 +94,13 @@ void WndGameOver::RegisterType() {
         .Field("m_txtScores", &WndGameOver::m_txtScores)
         .Field("m_txtBest", &WndGameOver::m_txtBest)
         .Field("m_txtStage", &WndGameOver::m_txtStage)
+        .Field("m_txtCause", &WndGameOver::m_txtCause)
+        .Field("m_causeGround", &WndGameOver::m_causeGround)
+        .Field("m_causeArch", &WndGameOver::m_causeArch)
+        .Field("m_causeSlab", &WndGameOver::m_causeSlab)
+        .Field("m_causePlatform", &WndGameOver::m_causePlatform)
+        .Field("m_causeTooFast", &WndGameOver::m_causeTooFast)
+        .Field("m_causeLeftStage", &WndGameOver::m_causeLeftStage)
+        .Field("m_causeNeverLanded", &WndGameOver::m_causeNeverLanded)
         .Method("onClickContinueCancel", &WndGameOver::onClickContinueCancel);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "game/CrashCause.h"
 #include "platform/core/Ref.h"
 #include "ui/ContinueWindow.h"
 
@@ -9,12 +12,18 @@ class TextLabel;
 // from the second stage of a level on a continue by rewarded video for 6.5 s
 // (shown 6 … 1) before it falls back to restart, which says the stage it
 // plays again. From the second stage on, "back to stage 1" shows after 1.4 s.
+// It says what happened: what the hero flew into, or how it landed.
 class WndGameOver : public ContinueWindow {
 public:
     Ref<Node> m_restart;
     Ref<TextLabel> m_txtScores;  // counts up on its own effect processor
     Ref<TextLabel> m_txtBest;
     Ref<TextLabel> m_txtStage;  // optional: "STAGE 2 / 3", where the crash happened
+    Ref<TextLabel> m_txtCause;  // optional: what happened, in the words below
+    std::string m_causeGround, m_causeArch, m_causeSlab, m_causePlatform;
+    std::string m_causeTooFast, m_causeLeftStage, m_causeNeverLanded;
+
+    const std::string& CauseText(CrashCause cause) const;
 
     void Show(bool canContinue, int scores);
     void DisableContinue() override;

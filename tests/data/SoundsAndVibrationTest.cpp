@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,42 +142,77 @@ protected:
     TestEngine t{false};
 };
 
-TEST_F(Vibration, OneStrengthIsSpacedBy50MillisecondsAndStrengthsAreApart) {
-    Vibro::Medium();
-    Wait(0.03);
-    Vibro::Medium();
-    EXPECT_EQ(Felt(), 1u) << "0.03 s apart: one impact";
-    Wait(0.03);
-    Vibro::Medium();
-    EXPECT_EQ(Felt(), 2u) << "0.06 s after the first: another";
-    Vibro::Light();
-    EXPECT_EQ(Felt(), 3u) << "another strength in the same frame";
+// Impacts closer than a hand tells apart are felt as one: each case asks for
+// impacts at the given moments and says which of them are felt.
+TEST_F(Vibration, ImpactsCloserThanTheMergeWindowAreFeltAsOne) {
+    struct Ask {
+        double at;  // seconds after the case starts
+        char strength;  // l, m, h
+    };
+    struct Case {
+        const char* what;
+        std::vector<Ask> asks;
+        std::string felt;  // the strengths felt, in order
+    };
+    std::vector<Ask> trail, rumble;
+    for (int i = 0; i < 20; ++i) trail.push_back({0.1 * i, 'l'});
+    for (int i = 0; i < 10; ++i) rumble.push_back({0.3 * i, 'l'});
+    std::vector<Ask> ringInTrail = trail;
+    ringInTrail.push_back({1.05, 'm'});
+    const Case cases[] = {
+        {"two rings 0.03 s apart", {{0, 'm'}, {0.03, 'm'}}, "m"},
+        {"two rings 0.4 s apart", {{0, 'm'}, {0.4, 'm'}}, "mm"},
+        {"a trail of crystals 0.1 s apart", trail, "l"},
+        {"the climb's slowest rumble, 0.3 s apart", rumble, "l"},
+        {"a ring inside a trail of crystals", ringInTrail, "lm"},
+        {"a crystal just after a ring", {{0, 'm'}, {0.1, 'l'}}, "m"},
+        {"a crash after a ring", {{0, 'm'}, {0.1, 'h'}}, "mh"},
+        {"light then medium in one frame", {{0, 'l'}, {0, 'm'}}, "lm"},
+        {"medium then light in one frame", {{0, 'm'}, {0, 'l'}}, "m"},
+        {"a pause longer than the window", {{0, 'l'}, {0.2, 'l'}, {0.6, 'l'}}, "ll"},
+    };
+    for (const Case& c : cases) {
+        Wait(1.0);  // clear of the case before
+        const double start = t.engine().GetClock().TimePrecise();
+        const size_t before = Felt();
+        for (const Ask& a : c.asks) {
+            Wait(start + a.at - t.engine().GetClock().TimePrecise());
+            if (a.strength == 'l') Vibro::Light();
+            else if (a.strength == 'm') Vibro::Medium();
+            else Vibro::Heavy();
+        }
+        std::string felt;
+        const auto& impacts = Haptics::Recorder()->Impacts();
+        for (size_t i = before; i < impacts.size(); ++i)
+            felt += impacts[i].strength == HapticImpact::Light ? 'l' : impacts[i].strength == HapticImpact::Medium ? 'm' : 'h';
+        EXPECT_EQ(felt, c.felt) << c.what;
+    }
 }
 
-// Three frames at 60 fps are exactly the spacing: every impact plays, at any
-// moment of a long run (a float clock lost about half of them).
-TEST_F(Vibration, ImpactsExactlyFiftyMillisecondsApartAllPlay) {
+// 21 frames at 60 fps are exactly the window: every impact plays, at any
+// moment of a long run (a float clock loses some of them).
+TEST_F(Vibration, ImpactsExactlyTheWindowApartAllPlay) {
     t.RunUntil(100.0, 1.0f / 60);
     const size_t before = Felt();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         Vibro::Medium();
-        t.Frames(3, 1.0f / 60);
+        t.Frames(21, 1.0f / 60);
     }
-    EXPECT_EQ(Felt() - before, 200u);
+    EXPECT_EQ(Felt() - before, 100u);
     Vibro::Medium();
-    t.Frames(2, 1.0f / 60);
+    t.Frames(20, 1.0f / 60);
     Vibro::Medium();
-    EXPECT_EQ(Felt() - before, 201u) << "two frames apart: one";
+    EXPECT_EQ(Felt() - before, 101u) << "a frame short of the window: one";
 }
 
-TEST_F(Vibration, MutedNothingIsFeltButTheSpacingStillCounts) {
+TEST_F(Vibration, MutedNothingIsFeltButTheWindowStillCounts) {
     Vibro::Mute(true);
     Vibro::Heavy();
     EXPECT_EQ(Felt(), 0u);
     Vibro::Mute(false);
     Vibro::Heavy();
     EXPECT_EQ(Felt(), 0u) << "the muted impact took this moment";
-    Wait(0.06);
+    Wait(Vibro::MergeWindow + 0.05);
     Vibro::Heavy();
     EXPECT_EQ(Felt(), 1u);
 }

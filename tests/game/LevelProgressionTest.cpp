@@ -39,6 +39,7 @@ protected:
             if (lm->m_levels[i]->GetNode()->ActiveSelf()) active.push_back(static_cast<int>(i));
         return active;
     }
+    Node& Crystals() const { return *lm->CurrentLevel()->m_crystals; }
     bool FinishIsLast() const { return lm->GetFinishPoint()->GetComponent<StageFinish>()->lastSubLevel(); }
     void WinStage() {
         lm->NextSubLevel();
@@ -76,6 +77,7 @@ TEST_F(MainScene, StagesAdvanceThroughALevelAndTheLastStageCarriesTheLastFinish)
         EXPECT_EQ(FinishIsLast(), e.last);
         Node* platform = lm->GetFinishPoint()->FindChild("Platform");
         EXPECT_EQ(platform->ActiveSelf(), e.last) << "the landing platform shows on the last stage only";
+        EXPECT_EQ(Crystals().ActiveSelf(), e.last) << "and the crystals, which the level pays from it";
     }
 }
 
@@ -90,6 +92,12 @@ TEST_F(MainScene, PastTheEndOfTheRowPlayWrapsToTheThirdObjectAndTheLevelKeepsCou
     EXPECT_EQ(Stats::Instance().levelIndex(), 2);
     EXPECT_EQ(lm->m_SubLevelIndex, 0);
     EXPECT_EQ(ActiveStages(), std::vector<int>{2});
+    // Each object stands elsewhere in its level now: its crystals follow where it stands.
+    EXPECT_FALSE(Crystals().ActiveSelf()) << "a last stage before the wrap, a first one now";
+    WinStage();
+    WinStage();
+    EXPECT_EQ(ActiveStages(), std::vector<int>{4});
+    EXPECT_TRUE(Crystals().ActiveSelf()) << "an ordinary stage before the wrap, the last one now";
 }
 
 TEST_F(MainScene, StageCountsComeFromTheTableAndDefaultToThree) {
@@ -181,13 +189,15 @@ TEST_F(MainScene, RunOutcomesSendTheirEvents) {
     EXPECT_EQ(EventRecorder::Reported().back().params.dump(), R"({"level":1,"stage":2,"index":2,"day":0})");
 }
 
+// Stored when the card opens, or at once when the run is left before it does.
 TEST_F(MainScene, TheBestScoreOnlyRises) {
     Stats::Instance().scores(10);
     game->onGameOver();
-    EXPECT_EQ(Stats::Instance().bestScores(), 10);
     game->Restart();
+    EXPECT_EQ(Stats::Instance().bestScores(), 10);
     Stats::Instance().scores(4);
     game->onGameOver();
+    t.RunUntil(t.engine().GetClock().TimePrecise() + game->m_crashViewTime + 0.05);
     EXPECT_EQ(Stats::Instance().bestScores(), 10);
 }
 

@@ -66,6 +66,8 @@ TEST_F(Flow, ACrashOffersAContinueFromTheSecondStageOn) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         Start(stage);
         game->onGameOver();
+        EXPECT_TRUE(ui->gameOvers.empty()) << "the card waits while the crash is seen";
+        t.RunUntil(t.engine().GetClock().TimePrecise() + game->m_crashViewTime + 0.05);
         ASSERT_EQ(ui->gameOvers.size(), 1u);
         EXPECT_EQ(ui->gameOvers[0], stage != 0);
     }

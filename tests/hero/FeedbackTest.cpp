@@ -1,17 +1,28 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "FlightScene.h"
+#include "data/RingStreakSound.h"
 #include "data/SoundsMan.h"
 #include "game/Game.h"
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
 #include "hero/HeroBooster.h"
+#include "hero/HeroShadow.h"
+#include "level/SceneObject.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingSoundBackend.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 
@@ -200,6 +211,85 @@ TEST_F(Wind, StopsWhileSoundIsMutedAndAfterACrash) {
     s.hero().GameOver();
     Fly(30.0f);
     EXPECT_FALSE(wind().IsPlaying());
+}
+
+// Rings ahead along a level flight, each one in the hero's way (T, taken)
+// or well above it (M, flown past): the run of rings taken without a miss,
+// as the streak counts it after each ring and as the ring sound rises.
+TEST(RingStreak, CountsTheRingsTakenInARowAndAMissEndsIt) {
+    struct Case {
+        std::string rings;
+        std::vector<int> streaks;  // after each ring is passed
+    };
+    const Case cases[] = {
+        {"TTT", {1, 2, 3}},
+        {"TMT", {1, 0, 1}},
+        {"MMTT", {0, 0, 1, 2}},
+        {"TTMTTTT", {1, 2, 0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        FlightScene s;
+        s.ground().SetActive(false);
+        Scene& scene = s.test().scene();
+        const float start = s.hero().HeroPosition().z, height = s.hero().HeroPosition().y;
+        std::vector<float> ringZ;
+        for (size_t i = 0; i < c.rings.size(); ++i) {
+            Node* ring = scene.CreateNode("Ring");
+            ring->SetTag("Ring");
+            ringZ.push_back(start + 12.0f + 8.0f * static_cast<float>(i));
+            ring->SetPosition({0.0f, height + (c.rings[i] == 'T' ? 0.0f : 15.0f), ringZ.back()});
+            auto* box = ring->AddComponent<BoxCollider>();
+            box->SetTrigger(true);
+            box->SetSize({6, 6, 0.7f});
+            auto* object = ring->AddComponent<SceneObject>();
+            object->m_rings = 1;
+            object->m_mesh = Ref<Node>(scene.CreateNode("Mesh", ring));
+        }
+        s.AfterHeroStep([&] { s.body().SetVelocity({0, 0, 20}); });
+        s.Press();
+        std::vector<int> streaks;
+        for (float z : ringZ) {
+            ASSERT_TRUE(s.StepUntil([&] { return s.hero().HeroPosition().z > z + 2.0f; }, 200)) << c.rings;
+            streaks.push_back(s.hero().RingStreak());
+        }
+        EXPECT_EQ(streaks, c.streaks) << c.rings;
+        // Every ring rings; from the second in a row a whoosh follows, a step higher each time.
+        std::vector<float> pitches;
+        int rings = 0;
+        for (const auto& p : Audio::Recorder()->PlayedSounds()) {
+            rings += p.clip == "ring";
+            if (p.clip == "ring_streak") pitches.push_back(p.pitch);
+        }
+        EXPECT_EQ(rings, static_cast<int>(std::count(c.rings.begin(), c.rings.end(), 'T'))) << c.rings;
+        std::vector<float> want;
+        for (int streak : c.streaks)
+            if (streak >= 2) want.push_back(RingStreakSound::Pitch(streak));
+        ASSERT_EQ(pitches.size(), want.size()) << c.rings;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(pitches[i] / pitches.front(), want[i] / want.front(), 1e-4f) << c.rings << " whoosh " << i;
+    }
+}
+
+// The ground warning comes when the sink would reach the ground within its
+// time, low enough to matter; never while climbing or level.
+TEST(HeroShadow, WarnsOfTheGroundOnlyWhenASinkWouldReachItSoon) {
+    HeroShadow shadow;
+    shadow.m_warnTime = 0.9f;
+    shadow.m_warnHeight = 8.0f;
+    struct Case {
+        float height, sink;
+        bool warns;
+    } cases[] = {
+        {3.0f, 10.0f, true},   // 0.3 s away
+        {7.0f, 10.0f, true},   // 0.7 s
+        {9.5f, 10.0f, false},  // too far, whatever the sink
+        {7.0f, 30.0f, true},
+        {5.0f, 4.0f, false},   // 1.25 s away
+        {1.0f, 0.0f, false},   // level
+        {1.0f, -5.0f, false},  // climbing
+        {-1.0f, 10.0f, false}, // nothing below
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadow.Warns(c.height, c.sink), c.warns) << c.height << " over the ground sinking at " << c.sink;
 }
 
 }  // namespace

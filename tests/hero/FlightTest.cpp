@@ -188,30 +188,21 @@ TEST(Flight, TheFirstStepOfANewRunMeasuresItsMotionFromWhereTheLastRunEnded) {
     EXPECT_NEAR(glm::length(firstDir - (start - last)), 0.0f, 1e-3f);
 }
 
-// Held climbing at a steady speed, the light pulses come every k x 0.2 + 0.04
-// seconds plus 0.02, k = Clamp(20 / (speed - 10) - 1, 0, 1.2); a step more at most.
-TEST(Flight, ClimbingPacesLightPulsesByTheSpeed) {
-    struct Case {
-        float speed;
-        float spacing;
-    };
-    for (const Case& c : {Case{10, 0.30f}, Case{20, 0.26f}, Case{30, 0.06f}, Case{45, 0.06f}, Case{5, 0.06f}}) {
+// Held climbing asks for light pulses every k x 0.2 + 0.04 seconds plus 0.02,
+// k = Clamp(20 / (speed - 10) - 1, 0, 1.2): at every speed closer than the
+// merge window, so a climb is felt as one pulse however long it is held.
+TEST(Flight, AClimbIsFeltAsOneLightPulseAtAnySpeed) {
+    for (const float speed : {10.0f, 20.0f, 30.0f, 45.0f, 5.0f}) {
         FlightScene s;
         Hero& hero = s.hero();
         s.ground().SetActive(false);
         s.AfterHeroStep([&] {
-            s.body().SetVelocity({0, 0, c.speed});
+            s.body().SetVelocity({0, 0, speed});
             hero.MoveUp();
         });
-        const double from = s.Time();
+        const int before = s.LightPulses();
         s.Steps(150);
-        std::vector<double> times;
-        for (const auto& f : Haptics::Recorder()->Impacts())
-            if (f.strength == HapticImpact::Light && f.time > from) times.push_back(f.time);
-        ASSERT_GE(times.size(), 5u) << "speed " << c.speed;
-        const double spacing = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
-        EXPECT_GE(spacing, c.spacing + 0.01) << "speed " << c.speed;
-        EXPECT_LE(spacing, c.spacing + 0.045) << "speed " << c.speed;
+        EXPECT_EQ(s.LightPulses() - before, 1) << "speed " << speed;
     }
 }
 

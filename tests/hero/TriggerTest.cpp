@@ -109,6 +109,44 @@ TEST(HeroTriggers, EachTagHasItsOwnReaction) {
     }
 }
 
+// The game-over card says what happened: what the hero flew into, or, under
+// the parachute sinking faster than a soft landing, that it came down too fast.
+TEST(HeroTriggers, ACrashSaysWhatHappened) {
+    enum class How { Flying, Floating, HeldDown };
+    struct Case {
+        const char* what;
+        How how;
+        CrashCause hit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"flying into the ground", How::Flying, CrashCause::Ground, "ground"},
+        {"flying into a rock arch", How::Flying, CrashCause::Arch, "arch"},
+        {"flying into a moving slab", How::Flying, CrashCause::Slab, "slab"},
+        {"flying into the landing platform's rock", How::Flying, CrashCause::Platform, "platform"},
+        {"floating down beside the platform", How::Floating, CrashCause::Ground, "ground"},
+        {"held down into the ground", How::HeldDown, CrashCause::Ground, "too_fast"},
+        {"held down into the platform's rock", How::HeldDown, CrashCause::Platform, "too_fast"},
+    };
+    for (const Case& c : cases) {
+        FlightScene s;
+        Fly(s);
+        if (c.how != How::Flying) {
+            s.hero().Finish(true, nullptr);
+            if (c.how == How::HeldDown) s.Press();
+            s.Steps(60);
+            const float sink = s.BodyVelocityNow().y;
+            const float soft = s.hero().m_tuning.m_minVelocityYToFinishPlatform;
+            ASSERT_EQ(sink <= soft, c.how == How::HeldDown) << c.what << ": sinking at " << sink;
+        }
+        Collider* ground = Thing(s, "Ground");
+        ground->GetNode()->GetComponent<Ground>()->m_what = c.hit;
+        s.hero().OnTriggerEnter(*ground);
+        EXPECT_STREQ(CrashCauseName(s.hero().State().crash), c.said) << c.what;
+        EXPECT_STREQ(s.game().Outcome(), "crashed") << c.what;
+    }
+}
+
 TEST(HeroTriggers, ACrashReachesTheGameBeforeTheHerosFlagsChange) {
     FlightScene s;
     auto* screens = s.test().scene().CreateNode("ui")->AddComponent<RecordingScreens>();

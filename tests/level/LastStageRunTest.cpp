@@ -79,6 +79,7 @@ TEST_P(LastStageRun, HoldingAllTheWayDownUnderTheParachuteCrashes) {
     EXPECT_GT(EventTime("LEVEL_COMPL"), 0.0);
     EXPECT_GT(EventTime("LEVEL_FAIL"), EventTime("LEVEL_COMPL"));
     EXPECT_GT(EventTime("level_finish", "lose"), 0.0);
+    EXPECT_EQ(stages->hero().State().crash, CrashCause::TooFast) << "the card says it landed too fast";
 }
 
 // With nothing to land on, a released parachute used to drift below the

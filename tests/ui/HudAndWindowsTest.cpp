@@ -11,10 +11,13 @@
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "hero/Hero.h"
+#include "hero/HeroShadow.h"
 #include "platform/app/DebugLog.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -22,6 +25,7 @@
 #include "support/FakeDeviceClock.h"
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
+#include "ui/FlightPrompts.h"
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
@@ -107,6 +111,168 @@ TEST_F(ShippedUi, TheHudCountsRingsOnEveryStageButTheLastAndCrystalsOnTheLast) {
         EXPECT_EQ(hud->m_txtCurrentLevel->text(), "1");
         EXPECT_EQ(hud->m_txtNextLevel->text(), "2");
     }
+}
+
+// The crash is seen, slowed, before its card, which says what happened.
+TEST_F(ShippedUi, TheGameOverCardComesOnceTheCrashIsSeenAndSaysWhatHappened) {
+    Start();
+    Game* game = Game::Instance();
+    Hero* hero = Hero::FromGame();
+    t.RunUntil(1.0);
+    game->onClick(true);
+    t.RunUntil(2.0);
+    hero->Crash(CrashCause::Arch);
+    const double crashed = t.engine().GetClock().TimePrecise();
+    Window* card = ui->m_wndGameOver.Get();
+    ASSERT_GT(game->m_crashViewTime, 0.3f);
+    t.RunUntil(crashed + game->m_crashViewTime - 0.05);
+    EXPECT_FALSE(card->IsVisible()) << "the crash is still being seen";
+    EXPECT_TRUE(t.engine().Poses().InSlowView());
+    t.RunUntil(crashed + game->m_crashViewTime + 0.05);
+    ASSERT_TRUE(card->IsVisible());
+    EXPECT_EQ(t.scene().FindByPath("UI/GameOver/Panel/Card/Cause")->GetComponent<TextLabel>()->text(), "Hit an arch");
+}
+
+// One word at a time, each at its moment; HOLD and RELEASE only while the
+// player is still learning, the warning before them.
+TEST(FlightPrompts, EachMomentHasItsWord) {
+    using P = FlightPrompts::Prompt;
+    using F = FlightPhase;
+    struct Case {
+        const char* what;
+        FlightPrompts::Facts facts;
+        P want;
+    };
+    auto flying = [](bool pressed, bool learning, float slope, bool ring, float rise, bool low = false) {
+        FlightPrompts::Facts f;
+        f.phase = F::Flying;
+        f.pressed = pressed;
+        f.learning = learning;
+        f.climbSlope = slope;
+        f.ringAhead = ring;
+        f.ringRise = rise;
+        f.nearGround = low;
+        return f;
+    };
+    FlightPrompts::Facts waiting, continued, opened, floating, sinking, landing, windup, crashed, out;
+    continued.continued = true;
+    opened.phase = floating.phase = sinking.phase = F::Parachute;
+    opened.landingTime = 0.5f;
+    floating.landingTime = sinking.landingTime = 5.0f;
+    sinking.pressed = true;
+    landing = sinking;
+    landing.phase = F::Landing;
+    windup = flying(false, true, 0.0f, true, 5.0f);
+    windup.windingUp = true;
+    crashed = flying(false, true, 0.0f, true, 5.0f, true);
+    crashed.phase = F::Crashed;
+    out = flying(false, true, 0.0f, true, 5.0f);
+    out.phase = F::GlidingOut;
+    const Case cases[] = {
+        {"waiting at the start", waiting, P::None},
+        {"waiting after a continue", continued, P::FlyOn},
+        {"the parachute just opened", opened, P::Float},
+        {"floating under it", floating, P::None},
+        {"holding under it", sinking, P::Float},
+        {"holding over the platform", landing, P::Float},
+        {"a ring above the line, learning", flying(false, true, -0.3f, true, 4.0f), P::Hold},
+        {"a ring just above the line", flying(false, true, -0.3f, true, 1.0f), P::None},
+        {"a ring above the line, learned", flying(false, false, -0.3f, true, 4.0f), P::None},
+        {"a ring above, in the wind-up", windup, P::None},
+        {"no ring near", flying(false, true, -0.3f, false, 0.0f), P::None},
+        {"climbing too steeply", flying(true, true, 1.5f, false, 0.0f), P::Release},
+        {"climbing over the ring", flying(true, true, 0.5f, true, -3.0f), P::Release},
+        {"climbing toward the ring", flying(true, true, 0.5f, true, 3.0f), P::None},
+        {"climbing too steeply, learned", flying(true, false, 1.5f, false, 0.0f), P::None},
+        {"sinking to the ground, learned", flying(false, false, -1.0f, false, 0.0f, true), P::TooLow},
+        {"sinking to the ground under a ring", flying(false, true, -1.0f, true, 4.0f, true), P::TooLow},
+        {"crashed", crashed, P::None},
+        {"gliding out", out, P::None},
+    };
+    const FlightPrompts prompts;
+    for (const Case& c : cases) EXPECT_EQ(prompts.Choose(c.facts), c.want) << c.what;
+}
+
+// A new player hears HOLD as the first ring comes up; once a stage has been
+// flown through (kept in the save) never again, while the ground warning stays.
+TEST_F(ShippedUi, HoldIsSaidUntilAStageIsFlownThroughAndNeverAgain) {
+    Start();
+    FlightPrompts* prompts = hud->GetNode()->GetComponent<FlightPrompts>();
+    ASSERT_NE(prompts, nullptr);
+    const auto* shadow = Hero::FromGame()->GetNode()->GetComponent<HeroShadow>();
+    ASSERT_NE(shadow, nullptr);
+    const MeshRenderer* disc = shadow->m_shadow->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(disc && disc->m_material);
+    Game* game = Game::Instance();
+    // One short tap, then a glide to the ground: what a first try looks like.
+    auto fly = [&](bool& heardHold, bool& warned, bool& shadowSeen) {
+        heardHold = warned = shadowSeen = false;
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 1.0);
+        game->onClick(true);
+        t.Frames(15);
+        game->onClick(false);
+        t.FramesUntil([&] {
+            heardHold |= prompts->Shown() == FlightPrompts::Prompt::Hold;
+            if (prompts->Shown() == FlightPrompts::Prompt::TooLow) {
+                warned = true;
+                const Color c = disc->m_material->color();
+                EXPECT_EQ(glm::vec3(c), glm::vec3(shadow->m_warnColor)) << "the shadow turns the warning's colour";
+                EXPECT_LT(c.w, shadow->m_warnColor.w + 1e-4f);
+            }
+            shadowSeen |= shadow->m_shadow->ActiveSelf();
+            return Hero::FromGame()->Phase() == FlightPhase::Crashed;
+        });
+    };
+    bool hold = false, low = false, seen = false;
+    fly(hold, low, seen);
+    EXPECT_TRUE(hold);
+    EXPECT_TRUE(low) << "the glide into the ground is warned of";
+    EXPECT_TRUE(seen) << "the shadow shows in flight";
+    EXPECT_FALSE(shadow->m_shadow->ActiveSelf()) << "the ragdoll has none";
+
+    game->Restart();
+    Stats::Instance().rings(RingCounter::GetRingsCount());
+    game->onFinish();
+    t.Frames(1);
+    EXPECT_EQ(Stats::Instance().GetParamInt(prompts->m_learnedKey, 0), 1) << "saved";
+    game->Restart();
+    fly(hold, low, seen);
+    EXPECT_FALSE(hold);
+    EXPECT_TRUE(low);
+}
+
+// After a continue the hero waits at the start with no menu over it: the prompt says to tap.
+TEST_F(ShippedUi, AContinueWaitsForATapAndSaysSo) {
+    Start(1);
+    FlightPrompts* prompts = hud->GetNode()->GetComponent<FlightPrompts>();
+    Game* game = Game::Instance();
+    t.RunUntil(1.0);
+    EXPECT_EQ(prompts->Shown(), FlightPrompts::Prompt::None) << "a fresh run has the menu";
+    game->Continue();
+    t.Frames(2);
+    EXPECT_EQ(prompts->Shown(), FlightPrompts::Prompt::FlyOn);
+    EXPECT_EQ(prompts->m_label->text(), "TAP TO FLY ON");
+    game->onClick(true);
+    t.Frames(2);
+    EXPECT_EQ(prompts->Shown(), FlightPrompts::Prompt::None);
+}
+
+// The crystals won so far show on the menu and the win window, read as each comes into view.
+TEST_F(ShippedUi, TheMenuAndTheWinWindowShowTheCrystalsWonSoFar) {
+    Start(2);
+    auto count = [&](const char* window) {
+        return t.scene().FindByPath(std::string("UI/") + window + "/Wallet/Count")->GetComponent<TextLabel>()->text();
+    };
+    Stats::Instance().allGems(37);
+    ui->ShowMainMenu(false);
+    ui->ShowMainMenu(true);
+    t.Frames(1);
+    EXPECT_EQ(count("MainMenu"), "37");
+    Stats::Instance().allGems(52);
+    ui->ShowMainMenu(false);
+    ui->ShowWin(1, 0.0f);
+    t.Frames(2);
+    EXPECT_EQ(count("GameWin"), "52");
 }
 
 // A close on day 0, 1 or 2 lets the prompt come back the next day; a later

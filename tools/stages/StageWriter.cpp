@@ -120,10 +120,14 @@ ordered_json StageWriter::Finish() const {
 ordered_json StageWriter::Root(ordered_json children, const std::string& about) const {
     ordered_json gradient = ordered_json::array();
     for (int i = 0; i < 3; ++i) gradient.push_back({{"t", i * 0.5}, {"color", m_palette.sky[i]}});
+    ordered_json level = {{"type", "Level"}, {"m_finishPoint", "Finish"}};
+    // Shown only while the stage is its level's last: the level pays that stage's crystals.
+    for (const auto& child : children)
+        if (child.value("name", "") == "Crystals") level["m_crystals"] = "Crystals";
+    level["m_gradient"] = gradient;
+    if (!m_palette.music.empty()) level["m_music"] = m_palette.music;
     ordered_json root;
     root["name"] = Name();
-    ordered_json level = {{"type", "Level"}, {"m_finishPoint", "Finish"}, {"m_gradient", gradient}};
-    if (!m_palette.music.empty()) level["m_music"] = m_palette.music;
     root["components"] = ordered_json::array({level});
     root["children"] = std::move(children);
     ordered_json file;

@@ -18,6 +18,14 @@ static float Wrap360(float deg) {
     return d;
 }
 
+glm::quat LookRotation(const glm::vec3& direction) {
+    const glm::vec3 d = SafeNormalize(direction);
+    if (d == glm::vec3(0.0f)) return glm::quat(1, 0, 0, 0);
+    const float pitch = std::asin(Clamp(-d.y, -1.0f, 1.0f)) * Rad2Deg;
+    const float yaw = std::atan2(d.x, d.z) * Rad2Deg;
+    return Euler(pitch, yaw, 0.0f);
+}
+
 glm::vec3 EulerAngles(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto r = [&](int row, int col) { return m[col][row]; };  // glm is column-major

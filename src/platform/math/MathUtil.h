@@ -23,6 +23,8 @@ glm::vec3 EulerAngles(const glm::quat& q);
 
 // Rotation of `radians` about the x axis ("pitch by").
 glm::quat Pitch(float radians);
+// The rotation that looks along `direction` (its +z there), with no roll.
+glm::quat LookRotation(const glm::vec3& direction);
 
 // Normalised linear interpolation of rotations.
 glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t);

@@ -8,6 +8,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/render/EnabledList.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/PoseHistory.h"
 #include "platform/scene/TypeBuilder.h"
 
 template <>
@@ -60,7 +61,8 @@ void ParticleEmitter::OnEnable() {
 
 void ParticleEmitter::OnDisable() { EnabledList<ParticleEmitter>::Remove(this); }
 
-void ParticleEmitter::OnUpdate() { Simulate(Engine::Get().GetClock().DeltaTime()); }
+// Only for the eye: in a slow view it slows with the picture.
+void ParticleEmitter::OnUpdate() { Simulate(Engine::Get().GetClock().DeltaTime() * PoseHistory::ViewRateOf()); }
 
 void ParticleEmitter::Play() {
     if (m_playing) return;

@@ -9,6 +9,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/render/EnabledList.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/PoseHistory.h"
 #include "platform/scene/TypeBuilder.h"
 
 void SpeedLines::OnCreate() {
@@ -24,7 +25,8 @@ void SpeedLines::OnEnable() {
 
 void SpeedLines::OnDisable() { EnabledList<SpeedLines>::Remove(this); }
 
-void SpeedLines::OnUpdate() { Simulate(Engine::Get().GetClock().DeltaTime()); }
+// Only for the eye: in a slow view it slows with the picture.
+void SpeedLines::OnUpdate() { Simulate(Engine::Get().GetClock().DeltaTime() * PoseHistory::ViewRateOf()); }
 
 void SpeedLines::Respawn(Streak& s, bool anywhere) {
     s.angle = m_random.Range(0.0f, 2.0f * Math::Pi);

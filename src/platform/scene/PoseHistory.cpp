@@ -1,5 +1,8 @@
 #include "platform/scene/PoseHistory.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Node.h"
@@ -42,23 +45,20 @@ void PoseHistory::Untrack(Node& node) {
 
 void PoseHistory::BeginStep() {
     for (Entry& e : m_entries) {
-        if (!e.stepped || !e.node->TransformChangedSince(e.stamp)) continue;
-        // Moved between steps: the step starts from where it was put.
-        e.position = e.node->Position();
-        e.rotation = e.node->Rotation();
+        if (e.count == 0 || !e.node->TransformChangedSince(e.stamp)) continue;
+        // Moved between steps: the step starts from where it was put, with no history behind it.
+        e.poses[static_cast<size_t>(m_steps % Kept)] = {e.node->Position(), e.node->Rotation()};
+        e.count = 1;
         e.stamp = Node::LatestTransformStamp();
     }
 }
 
 void PoseHistory::EndStep() {
+    ++m_steps;
+    const size_t slot = static_cast<size_t>(m_steps % Kept);
     for (Entry& e : m_entries) {
-        const glm::vec3 p = e.node->Position();
-        const glm::quat q = e.node->Rotation();
-        e.previousPosition = e.stepped ? e.position : p;
-        e.previousRotation = e.stepped ? e.rotation : q;
-        e.position = p;
-        e.rotation = q;
-        e.stepped = true;
+        e.poses[slot] = {e.node->Position(), e.node->Rotation()};
+        if (e.count < Kept) ++e.count;
     }
     const uint64_t now = Node::LatestTransformStamp();
     for (Entry& e : m_entries) e.stamp = now;
@@ -70,7 +70,32 @@ const PoseHistory::Entry* PoseHistory::Moving(const Node& node) const {
     auto it = m_index.find(&node);
     if (it == m_index.end()) return nullptr;
     const Entry& e = m_entries[it->second];
-    return e.stepped && !node.TransformChangedSince(e.stamp) ? &e : nullptr;
+    return e.count > 0 && !node.TransformChangedSince(e.stamp) ? &e : nullptr;
+}
+
+// The view starts where drawing was: a step behind the clock.
+void PoseHistory::SlowView(float rate, float seconds, float catchUp) {
+    m_slow = seconds > 0.0f && rate < 1.0f;
+    m_slowFrom = m_clock.TimePrecise() - m_clock.FixedDeltaTime();
+    m_slowRate = std::max(rate, 0.0f);
+    m_slowSeconds = seconds;
+    m_catchUp = std::max(catchUp, 1.0f);
+}
+
+double PoseHistory::Lag() const {
+    if (!m_slow) return 0.0;
+    const double live = m_clock.TimePrecise() - m_clock.FixedDeltaTime();
+    const double e = std::max(0.0, live - m_slowFrom);
+    const double behind = (1.0 - m_slowRate) * std::min<double>(e, m_slowSeconds);
+    const double caught = m_catchUp > 1.0f ? (m_catchUp - 1.0) * std::max(0.0, e - m_slowSeconds) : behind;
+    // No further behind than the poses kept reach.
+    return std::clamp(behind - caught, 0.0, (Kept - 2) * static_cast<double>(m_clock.FixedDeltaTime()));
+}
+
+float PoseHistory::ViewRate() const {
+    if (!InSlowView()) return 1.0f;
+    const double live = m_clock.TimePrecise() - m_clock.FixedDeltaTime();
+    return live - m_slowFrom < m_slowSeconds ? m_slowRate : m_catchUp;
 }
 
 glm::mat4 PoseHistory::DrawMatrix(const Node& node) const {
@@ -86,9 +111,17 @@ glm::mat4 PoseHistory::DrawMatrix(const Node& node) const {
 
 void PoseHistory::DrawPose(const Node& node, glm::vec3& position, glm::quat& rotation) const {
     if (const Entry* e = Moving(node)) {
-        const float a = Fraction();
-        position = glm::mix(e->previousPosition, e->position, a);
-        rotation = glm::slerp(e->previousRotation, e->rotation, a);
+        // Between the last two steps by the fraction, or further back in a slow view.
+        const double step = m_clock.FixedDeltaTime();
+        const double at = std::max(static_cast<double>(m_steps - e->count + 1),
+                                   static_cast<double>(m_steps) - 1.0 + Fraction() - (step > 0.0 ? Lag() / step : 0.0));
+        const long first = static_cast<long>(std::floor(at));
+        const long second = std::min(first + 1, m_steps);
+        const float a = static_cast<float>(at - static_cast<double>(first));
+        const Pose& p0 = e->poses[static_cast<size_t>(first % Kept)];
+        const Pose& p1 = e->poses[static_cast<size_t>(second % Kept)];
+        position = glm::mix(p0.position, p1.position, a);
+        rotation = glm::slerp(p0.rotation, p1.rotation, a);
         return;
     }
     const Node* parent = node.Parent();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,13 @@ class Node;
 // The engine calls BeginStep before each fixed step and EndStep after it.
 // A node moved outside the steps (a restart, code in a frame update) is drawn
 // where it is, and its history starts again from there.
+//
+// A slow view replays what the steps did slower than it happened, for a
+// moment the player should see (a crash): drawing falls behind the steps at
+// `rate` for `seconds` of game time, then catches up `catchUp` times as fast
+// and is live again. Only the picture slows: the game, its clock and its
+// steps run on as ever, so a run goes the same with or without a window.
+// Each node keeps the poses of its last Kept steps for it.
 class PoseHistory {
 public:
     explicit PoseHistory(const Clock& clock);
@@ -47,6 +55,15 @@ public:
     // Position and rotation (no scale) to draw a node with: for a camera's view.
     void DrawPose(const Node& node, glm::vec3& position, glm::quat& rotation) const;
 
+    static constexpr int Kept = 32;
+    void SlowView(float rate, float seconds, float catchUp);
+    void EndSlowView() { m_slow = false; }
+    bool InSlowView() const { return m_slow && Lag() > 0.0; }
+    // How fast the picture runs against the game now: 1 when live. What
+    // animates only for the eye (particles) runs by it.
+    float ViewRate() const;
+    static float ViewRateOf() { return _current ? _current->ViewRate() : 1.0f; }
+
     // Drawing reads poses from the running engine's history, where there is one.
     static glm::mat4 DrawMatrixOf(const Node& node);
     static glm::vec3 DrawPositionOf(const Node& node) { return glm::vec3(DrawMatrixOf(node)[3]); }
@@ -54,20 +71,29 @@ public:
 
 private:
     friend class PoseTrack;
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
     struct Entry {
         Node* node = nullptr;
         int refs = 0;
-        bool stepped = false;  // poses taken at a step's end
-        glm::vec3 previousPosition{0.0f}, position{0.0f};
-        glm::quat previousRotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
-        uint64_t stamp = 0;  // the transform stamp when the poses were taken
+        int count = 0;  // poses kept, the latest at m_steps; 0 until a step's end
+        std::array<Pose, Kept> poses;  // by step number, modulo Kept
+        uint64_t stamp = 0;  // the transform stamp when the latest pose was taken
     };
     // The entry of a node drawn between steps, or null.
     const Entry* Moving(const Node& node) const;
+    // How far behind the steps drawing is, in game seconds.
+    double Lag() const;
 
     const Clock& m_clock;
     std::vector<Entry> m_entries;
     std::unordered_map<const Node*, size_t> m_index;
+    long m_steps = 0;  // steps ended
+    bool m_slow = false;
+    double m_slowFrom = 0.0;  // the drawn moment the slow view began at
+    float m_slowRate = 1.0f, m_slowSeconds = 0.0f, m_catchUp = 1.0f;
 
     static inline PoseHistory* _current = nullptr;
 };

@@ -116,4 +116,43 @@ TEST_F(PoseHistoryTest, AStillOrUntrackedNodeIsDrawnWhereItIs) {
     EXPECT_EQ(Poses().DrawPosition(*plain), plain->Position());
 }
 
+// A slow view draws the flight slower for a while, catches up, and is live
+// again; the body itself flies on at its own speed all along.
+TEST_F(PoseHistoryTest, ASlowViewDrawsSlowerThenCatchesUpWhileTheGameRunsOn) {
+    Node* n = MakeMover(Mover::Body);
+    PoseHistory& poses = t.engine().Poses();
+    const float dt = 1.0f / 60.0f;
+    t.Frames(30, dt);
+    const float rate = 0.3f, seconds = 0.5f, catchUp = 3.0f;
+    poses.SlowView(rate, seconds, catchUp);
+    struct Phase {
+        const char* what;
+        int frames;
+        float drawnSpeed;  // units a second, as drawn
+    };
+    // 0.5 s slowed puts it 0.35 s behind; at 3 times it catches that up in 0.175 s.
+    const Phase phases[] = {{"slowed", 30, rate * Speed}, {"catching up", 10, catchUp * Speed}, {"live", 30, Speed}};
+    for (const Phase& ph : phases) {
+        float drawn = poses.DrawPosition(*n).z;
+        const float flown = n->Position().z;
+        for (int f = 0; f < ph.frames; ++f) {
+            t.Frames(1, dt);
+            const float now = poses.DrawPosition(*n).z;
+            // A phase's first frame may straddle the change.
+            if (f > 0 || &ph == phases) EXPECT_NEAR(now - drawn, ph.drawnSpeed * dt, 0.02f) << ph.what << ", frame " << f;
+            drawn = now;
+        }
+        EXPECT_NEAR(n->Position().z - flown, Speed * dt * static_cast<float>(ph.frames), 0.21f) << ph.what << ": the body flies on";
+    }
+    EXPECT_FALSE(poses.InSlowView());
+    EXPECT_EQ(poses.ViewRate(), 1.0f);
+
+    poses.SlowView(rate, seconds, catchUp);
+    t.Frames(20, dt);
+    EXPECT_EQ(poses.ViewRate(), rate);
+    EXPECT_LT(poses.DrawPosition(*n).z, n->Position().z - 2.0f) << "well behind";
+    poses.EndSlowView();
+    EXPECT_NEAR(poses.DrawPosition(*n).z, n->Position().z, Speed * 0.02f + 1e-3f) << "ended, it is drawn live at once";
+}
+
 }  // namespace
