@@ -23,6 +23,7 @@
 #include "platform/anim/PoseRig.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -48,7 +49,7 @@ RunHud* Hud() {
     return ui ? ui->GameHud() : nullptr;
 }
 
-float Acos(float a) { return std::acos(Math::Clamp(a, -1.0f, 1.0f)); }
+float Acos(float a) { return Math::Acos(Math::Clamp(a, -1.0f, 1.0f)); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/TypeBuilder.h"
@@ -64,7 +65,7 @@ void HeroBooster::BoosterAction() {
     const float dt = Engine::Get().GetClock().FixedDeltaTime();
     if (hero->m_rb) hero->m_rb->AddForce(glm::vec3(0, 0, 1) * m_forceBoost, ForceMode::Force);
     hero->m_currentDotAngle = Math::Lerp(hero->m_currentDotAngle, 1.0f, dt);
-    GetNode()->SetLocalRotation(Math::Pitch(-std::acos(Math::Clamp(hero->m_currentDotAngle, -1.0f, 1.0f))));
+    GetNode()->SetLocalRotation(Math::Pitch(-Math::Acos(Math::Clamp(hero->m_currentDotAngle, -1.0f, 1.0f))));
 }
 
 void HeroBooster::OnFixedUpdate() {
