@@ -4,11 +4,18 @@
 #include "platform/app/App.h"
 
 // Everything the game adds to the engine: its component types, its report
-// fields and the start the command line chooses (--level, --stage).
+// fields, the start the command line chooses (--level, --stage), the run
+// recorder, and the replays of --replay and --save-replay.
 class GameSetup {
 public:
     static void RegisterTypes();
     static void AddReportFields(Report& report);
     static std::string PrepareRun();
-    static GameHooks Hooks() { return {&RegisterTypes, &AddReportFields, &PrepareRun}; }
+    static std::string LoadReplay(const std::string& file, const std::string& assetsDir);
+    static std::string PlayReplay(bool quitAtEnd);
+    static std::string ReplayFailure();
+    static std::string LastReplay();
+    static GameHooks Hooks() {
+        return {&RegisterTypes, &AddReportFields, &PrepareRun, &LoadReplay, &PlayReplay, &ReplayFailure, &LastReplay};
+    }
 };

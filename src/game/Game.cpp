@@ -4,7 +4,9 @@
 #include "data/Stats.h"
 #include "data/Vibro.h"
 #include "game/LevelManager.h"
+#include "game/ReplayPlayer.h"
 #include "game/RingCounter.h"
+#include "game/RunRecorder.h"
 #include "game/RunHud.h"
 #include "game/SkinWearer.h"
 #include "platform/app/DebugLog.h"
@@ -50,6 +52,8 @@ void Game::OnStart() {
 void Game::OnAppPause() { onClick(false); }
 
 void Game::Restart() {
+    // The run before ends as it stood, before anything of it is reset.
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->EndRun();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
     m_state = RunState::Waiting;
@@ -77,6 +81,7 @@ void Game::Restart() {
     if (SkinWearer* skins = SkinWearer::Get()) skins->EnableSkin();
     SendLevelEvent("LEVEL_START");
     EventTracker::SendEvent("level_start", "level", stats.level());
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->RunStarted();
 }
 
 void Game::SendLevelEvent(const char* eventName) {
@@ -86,8 +91,14 @@ void Game::SendLevelEvent(const char* eventName) {
 }
 
 void Game::onClick(bool pressed) {
+    if (ReplayPlayer* replay = ReplayPlayer::Current(); replay && replay->Playing()) return;
+    Touch(pressed);
+}
+
+void Game::Touch(bool pressed) {
     // Touches while the game is still coming up are not the player's.
     if (Engine::Get().GetClock().Time() < 0.6f) return;
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->Touch(pressed);
     if (pressed && m_ui) m_ui->ShowMainMenu(false);
     if (m_hero) {
         m_hero->onClick(pressed);
@@ -132,6 +143,8 @@ void Game::AdHidden(bool rewarded) {
     Vibro::Mute(Stats::Instance().muteVibro());
     SoundsMan::MuteSFX(Stats::Instance().muteSFX());
 }
+
+Component* Game::HeroComponent() const { return dynamic_cast<Component*>(m_hero.Get()); }
 
 const char* Game::Outcome() const {
     switch (m_state) {

@@ -27,7 +27,10 @@ public:
 
     void Restart();
     void Continue() { Restart(); }
+    // The player's touch; while a replay plays, the replay's touches reach
+    // the hero instead (Touch) and the player's do not.
     void onClick(bool pressed);
+    void Touch(bool pressed);
     void onGameOver();
     void onComplete();
     void onFinish();
@@ -37,6 +40,8 @@ public:
 
     // How the run stands, for the report: waiting, flying, crashed, stage_finished, landing, won.
     const char* Outcome() const;
+    // The hero as the component it is, for its timed calls; null without one.
+    Component* HeroComponent() const;
 
     void OnStart() override;
     void OnAppPause() override;

@@ -51,6 +51,12 @@ std::string LevelManager::StartAt(int level, int stage) {
     if (stage < 0 || stage >= amount)
         return "--stage " + std::to_string(stage) + " is out of range: level " + std::to_string(level) + " has stages 0 to " +
                std::to_string(amount - 1);
+    Stats::Instance().HoldProgress(level, FirstStageIndex(level));
+    m_startStage = stage;
+    return {};
+}
+
+int LevelManager::FirstStageIndex(int level) const {
     // The stage row index of the level's first stage, reached as playing up to it would.
     const int count = static_cast<int>(m_levels.size());
     int index = 0;
@@ -60,9 +66,14 @@ std::string LevelManager::StartAt(int level, int stage) {
             if (index + s >= count) index = 2;
         index += n;
     }
-    Stats::Instance().HoldProgress(level, index);
-    m_startStage = stage;
-    return {};
+    return index;
+}
+
+Level* LevelManager::StageObjectOf(int level, int stage) const {
+    if (level < 1 || stage < 0 || stage >= StageCount(level)) return nullptr;
+    int index = FirstStageIndex(level) + stage;
+    if (index >= static_cast<int>(m_levels.size())) index = 2;  // as ActivateLevel goes on
+    return index >= 0 && index < static_cast<int>(m_levels.size()) ? m_levels[index].Get() : nullptr;
 }
 
 void LevelManager::LoadLevel() {

@@ -36,6 +36,9 @@ public:
     // memory so the saved progress stays (the command line's --level and
     // --stage). Empty, or what is out of range.
     std::string StartAt(int level, int stage);
+    // The stage object that stage S of level N is played on, as StartAt and
+    // LoadLevel reach it; null when there is none.
+    Level* StageObjectOf(int level, int stage) const;
     void NextSubLevel();
     void ResetLevelProgress() { m_SubLevelIndex = 0; }
     bool CanCountie() const { return m_SubLevelIndex != 0; }
@@ -50,6 +53,7 @@ public:
     static void RegisterType();
 
 private:
+    int FirstStageIndex(int level) const;
     int m_startStage = -1;  // the stage the first run starts at, when chosen
     static inline LevelManager* _instance = nullptr;
 };

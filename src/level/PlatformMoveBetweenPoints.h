@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/CarriedState.h"
 #include "platform/scene/Component.h"
 
 class Node;
@@ -10,8 +11,9 @@ class RigidBody;
 
 // Moves a platform's body along way points, one straight segment at a time
 // at constant speed, in one of five loop modes. The body moves through the
-// physics engine, so what rests on it rides along.
-class PlatformMoveBetweenPoints : public Component {
+// physics engine, so what rests on it rides along. Its phase goes on through
+// a restart of the stage, so a replay carries it.
+class PlatformMoveBetweenPoints : public Component, public CarriedState {
 public:
     enum class Loop : int { None = 0, PingPong = 1, Circle = 2, Repeat = 3, PingPongByStep = 4 };
 
@@ -32,6 +34,9 @@ public:
     float m_minTime = 3.0f;
     float m_maxTime = 6.0f;
     float m_currentMoveTime = 5.0f;
+
+    std::string SaveCarried() const override;
+    bool RestoreCarried(const std::string& words) override;
 
     void OnStart() override;
     void OnFixedUpdate() override;

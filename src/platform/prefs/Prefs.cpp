@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/ReplaceFile.h"
+
 
 namespace fs = std::filesystem;
 
@@ -123,18 +125,6 @@ Prefs::Prefs(Prefs&& other) noexcept
     other.m_lockFd = -1;
 }
 
-std::string Prefs::DatedName() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = m_path + ".broken-" + stamp;
-    for (int i = 2; m_ops.KindOf(name) != FileOps::Kind::Missing; ++i)
-        name = m_path + ".broken-" + stamp + "-" + std::to_string(i);
-    return name;
-}
-
 void Prefs::TakeLock() {
     if (m_lockFd >= 0 || m_lockedOut || m_path.empty()) return;
     m_lockFd = m_ops.TryLock(m_path + ".lock");
@@ -179,7 +169,7 @@ void Prefs::Load() {
         return;
     }
     const std::string& reason = reader.error;
-    m_movedAside = DatedName();
+    m_movedAside = BrokenName(m_path, m_ops);
     if (m_ops.Rename(m_path, m_movedAside)) {
         std::fprintf(stderr, "prefs: %s could not be read (%s); moved it aside to %s and started on defaults\n",
                      m_path.c_str(), reason.c_str(), m_movedAside.c_str());

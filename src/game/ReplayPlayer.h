@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "game/Replay.h"
+#include "platform/app/Engine.h"
+
+// Plays a replay in place of the player. Once the game has come up (its
+// touches count from 0.6 s on) it starts the recorded stage afresh, puts the
+// random generator and the stage's carried states back as the run began,
+// and from then on gives the hero the recorded touches and timed calls
+// before the physics step they came before; the hero's own timed calls are
+// held meanwhile, so they fall where they fell. The player's touches do not
+// reach the game while it plays. After the recorded steps it lets go.
+class ReplayPlayer : public EngineSystem {
+public:
+    ReplayPlayer(Engine& engine, Replay replay, bool quitAtEnd);
+    ~ReplayPlayer() override;
+    static ReplayPlayer* Current() { return _current; }
+
+    // Starting or playing: the replay has the hero.
+    bool Playing() const { return m_state == State::Starting || m_state == State::Playing; }
+    bool Done() const { return m_state == State::Done; }
+    const Replay& Recorded() const { return m_replay; }
+    long PlayedSteps() const { return m_played; }
+    // Why it stopped short, if it did.
+    const std::string& Failure() const { return m_failure; }
+    // The run as it played out so far, in the replay's terms.
+    Replay Played() const;
+
+    void BeforeFixedStep(float dt) override;
+    void FixedStep(float dt) override;
+
+private:
+    enum class State { Waiting, Starting, Playing, Done };
+    void Begin();
+    void Give(const Replay::Event& e);
+    void Stop(const std::string& failure);
+
+    Engine& m_engine;
+    Replay m_replay;
+    Replay m_result;  // the outcome as it comes
+    bool m_quitAtEnd;
+    State m_state = State::Waiting;
+    long m_startStep = 0;
+    long m_played = 0;
+    size_t m_next = 0;
+    std::string m_failure;
+    static inline ReplayPlayer* _current = nullptr;
+};
