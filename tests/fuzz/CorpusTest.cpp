@@ -40,7 +40,7 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheLoadersRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
-                         ::testing::Values(Corpus{"scene"}, Corpus{"mesh"}, Corpus{"save"}, Corpus{"input"}),
+                         ::testing::Values(Corpus{"scene"}, Corpus{"mesh"}, Corpus{"save"}, Corpus{"input"}, Corpus{"replay"}),
                          [](const auto& param) { return std::string(param.param.target); });
 
 }  // namespace

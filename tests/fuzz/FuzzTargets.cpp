@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameSetup.h"
+#include "game/Replay.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/InputScript.h"
 #include "platform/prefs/Prefs.h"
@@ -129,11 +130,29 @@ std::string InputScript(const std::string& input) {
     return {};
 }
 
+std::string Replay(const std::string& input) {
+    ::Replay r;
+    const std::string error = r.Parse(input);
+    if (!error.empty()) return error.find('\0') == std::string::npos ? std::string() : "a message with a NUL byte";
+    long last = 0;
+    for (const auto& e : r.events) {
+        if (e.step < last || e.step > r.steps) return "a touch out of order or past the last step";
+        if (e.kind == ::Replay::Event::Kind::Call && !::Replay::IsTimedCall(e.method)) return "a call of another operation";
+        last = e.step;
+    }
+    // What it accepted it writes so that it reads back the same.
+    const std::string written = r.Write();
+    ::Replay again;
+    if (!again.Parse(written).empty() || !(again == r) || again.Write() != written) return "its own text does not read back: " + written;
+    return {};
+}
+
 Target Find(const std::string& name) {
     if (name == "scene") return &Scene;
     if (name == "mesh") return &Mesh;
     if (name == "save") return &Save;
     if (name == "input") return &InputScript;
+    if (name == "replay") return &Replay;
     return nullptr;
 }
 
