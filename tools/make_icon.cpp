@@ -16,6 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/window/AppWindow.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     try {
         config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
         Layers::Configure(config.settings);
+        Tags::Configure(config.settings);
         RegisterPlatformTypes();
         Engine engine(config);
         RenderSystem renderer;

@@ -28,6 +28,7 @@
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/window/AppWindow.h"
 #include "skins/Skin.h"
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         try {
             config.settings = ParseJsonFile(assets + "/settings/project.json");
             Layers::Configure(config.settings);
+            Tags::Configure(config.settings);
         } catch (const DataError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 3;

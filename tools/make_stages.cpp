@@ -148,7 +148,8 @@ struct Made {
 // them. The crystals and the rest are laid along that flight.
 float ToHundredths(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); }
 
-Placement LayAlongFlight(StageSession& session, const StagePlan& plan, unsigned seed, std::vector<glm::vec3> marks, Made& made) {
+Placement LayAlongFlight(StageSession& session, const Design& design, const StagePlan& plan, unsigned seed, std::vector<glm::vec3> marks,
+                         Made& made) {
     for (glm::vec3& m : marks) m = {0.0f, ToHundredths(m.y), ToHundredths(m.z)};
     // Close enough: well inside a ring's opening.
     const float near = 0.3f * 1.3f * plan.GetKnobs().ringScale;
@@ -181,30 +182,33 @@ Placement LayAlongFlight(StageSession& session, const StagePlan& plan, unsigned 
         made.ok = false;
         made.why = " every flight meets the ground;";
     }
-    Placement p = Place(plan, *bestPath, seed);
+    Placement p = Place(design, plan, *bestPath, seed);
     p.rings = bestMarks;
     return p;
 }
 
-// The arches and slabs stay where the flight of `next` saw them, unless that
-// flight wants one further away; then it moves there. True when one moved.
-bool KeepClear(const Placement& flown, Placement& next) {
+// The obstacles over and under the flight (arches, slabs) stay where the
+// flight of `next` saw them, unless that flight wants one further away; then
+// it moves there. True when one moved.
+bool KeepClear(const Design& design, const Placement& flown, Placement& next) {
     bool moved = false;
-    auto keep = [&](const std::vector<glm::vec3>& before, std::vector<glm::vec3>& after, bool lower) {
-        std::vector<glm::vec3> kept;
-        for (const glm::vec3& b : before) {
-            glm::vec3 k = b;
-            for (const glm::vec3& a : after)
-                if (std::abs(a.z - b.z) < 0.5f && (lower ? a.y < b.y - 0.05f : a.y > b.y + 0.05f)) {
-                    k.y = a.y;
+    auto keep = [&](const std::vector<Placement::Item>& before, std::vector<Placement::Item>& after, bool lower) {
+        std::vector<Placement::Item> kept;
+        for (const Placement::Item& b : before) {
+            Placement::Item k = b;
+            for (const Placement::Item& a : after)
+                if (std::abs(a.pos.z - b.pos.z) < 0.5f && (lower ? a.pos.y < b.pos.y - 0.05f : a.pos.y > b.pos.y + 0.05f)) {
+                    k.pos.y = a.pos.y;
                     moved = true;
                 }
             kept.push_back(k);
         }
         after = kept;
     };
-    keep(flown.slabs, next.slabs, true);
-    keep(flown.arches, next.arches, false);
+    for (size_t k = 0; k < design.obstacles.size(); ++k) {
+        const std::string& place = design.obstacles[k].place;
+        if (place == "under" || place == "over") keep(flown.obstacles[k], next.obstacles[k], place == "under");
+    }
     return moved;
 }
 
@@ -282,13 +286,13 @@ int Run(const Options& o) {
         Placement placement;
         {
             StageSession session(assets, scene, 1);
-            placement = LayAlongFlight(session, *st.plan, seed, marks, made);
+            placement = LayAlongFlight(session, design, *st.plan, seed, marks, made);
         }
         for (int again = 0; again < 4; ++again) {
             Write(file, st.writer->WithContent(placement));
             StageSession session(assets, scene, 1);
-            Placement next = LayAlongFlight(session, *st.plan, seed, placement.rings, made);
-            const bool moved = KeepClear(placement, next);
+            Placement next = LayAlongFlight(session, design, *st.plan, seed, placement.rings, made);
+            const bool moved = KeepClear(design, placement, next);
             if (std::getenv("MAKE_STAGES_DEBUG")) std::printf(" again %d: moved %d, within %.2f\n", again, moved ? 1 : 0, made.worst);
             placement = std::move(next);
             if (!moved) break;

@@ -530,20 +530,39 @@ def dev_menu():
 
 # ---------------------------------------------------------------- the UI
 
+# The UI's parts, listed once, in the order they are drawn (the last on top):
+# the node, the prefab, what writes it, the UI controller's field for it, and
+# whether it is a window (UIProc.m_windows: every window hears the
+# application's moments). Everything below reads this table.
+PARTS = [
+    ("HUD", "hud.json", hud, "m_gameUI", False),
+    ("MainMenu", "main_menu.json", main_menu, "m_mainMenu", True),
+    ("RingCounter", "ring_counter.json", ring_counter, "m_wndRingCounter", True),
+    ("GameOver", "game_over.json", game_over, "m_wndGameOver", True),
+    ("GameWin", "game_win.json", game_win, "m_wndGameWin", True),
+    ("RateUS", "rate_us.json", rate_us, "m_wndRateUS", True),
+    ("Message", "message.json", message, "m_msg", True),
+    ("Dev", "dev_menu.json", dev_menu, None, False),
+]
+# Prefabs that the parts above place inside themselves.
+PIECES = [skin_unlock_panel]
+
+
 def ui():
-    proc = {"type": "UIProc", "m_txtDebug": "Dev/Panel/Log", "m_gameUI": "HUD", "m_game": None,
-            "m_mainMenu": "MainMenu", "m_wndGameOver": "GameOver", "m_wndGameWin": "GameWin",
-            "m_wndRingCounter": "RingCounter", "m_wndRateUS": "RateUS", "m_msg": "Message",
-            "m_devMenu": "Dev/Panel", "m_devMenuToggle": "Dev/Toggle",
-            "m_noVideoText": "NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT"}
+    proc = {"type": "UIProc", "m_txtDebug": "Dev/Panel/Log", "m_game": None}
+    for name, _, _, field, _ in PARTS:
+        if field:
+            proc[field] = name
+    proc.update({"m_devMenu": "Dev/Panel", "m_devMenuToggle": "Dev/Toggle",
+                 "m_windows": [name for name, _, _, _, is_window in PARTS if is_window],
+                 "m_noVideoText": "NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT"})
     canvas = {"type": "Canvas", "m_renderMode": "ScreenSpaceCamera", "m_referenceResolution": [1080, 1920],
               "m_matchWidthOrHeight": 0.5,
               "// m_planeDistance": "just past the camera's near plane, so the stage never covers the windows",
               "m_planeDistance": 1.0}
 
     children = []
-    for f in ["hud.json", "main_menu.json", "ring_counter.json", "game_over.json", "game_win.json", "rate_us.json",
-              "message.json", "dev_menu.json"]:
+    for _, f, _, _, _ in PARTS:
         child = {"prefab": "prefabs/ui/" + f}
         if OVERRIDES.get(f):
             child["override"] = OVERRIDES[f]
@@ -553,13 +572,8 @@ def ui():
 
 
 if __name__ == "__main__":
-    hud()
-    main_menu()
-    game_over()
-    ring_counter()
-    skin_unlock_panel()
-    game_win()
-    rate_us()
-    message()
-    dev_menu()
+    for write in PIECES:
+        write()
+    for _, _, write, _, _ in PARTS:
+        write()
     ui()

@@ -3,6 +3,7 @@
 #include "GameSetup.h"
 #include "platform/PlatformTypes.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 
 EngineConfig BenchEngineConfig() {
@@ -17,5 +18,6 @@ EngineConfig BenchEngineConfig() {
     config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
     config.fixedStep = config.settings.value("fixedStep", 0.02f);
     Layers::Configure(config.settings);
+    Tags::Configure(config.settings);
     return config;
 }

@@ -100,9 +100,7 @@ bool BestRuns::Offer(const Replay& run) {
     }
     m_ops.MakeFolders(m_folder);
     std::string why;
-    if (!ReplaceFile(path, text, why, m_ops)) {
-        Say("best runs: cannot keep the run of " + run.object + ": " + why);
-        return false;
-    }
-    return true;
+    const Replaced done = ReplaceFile(path, text, why, m_ops);
+    if (done != Replaced::Yes) Say("best runs: " + std::string(done == Replaced::No ? "cannot keep" : "kept, but not durably,") + " the run of " + run.object + ": " + why);
+    return done != Replaced::No;
 }

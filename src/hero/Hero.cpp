@@ -15,10 +15,9 @@
 #include "hero/CameraController.h"
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
+#include "hero/HeroContact.h"
 #include "hero/HeroMoveForward.h"
-#include "level/BrokenFinishEffect.h"
 #include "level/FinishBoxAction.h"
-#include "level/SceneObject.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/app/Engine.h"
@@ -281,26 +280,11 @@ void Hero::Rotation() {
 }
 
 void Hero::OnTriggerEnter(Collider& other) {
-    Node* n = other.GetNode();
-    if (n->CompareTag("Ring")) {
-        if (auto* o = n->GetComponent<SceneObject>()) o->Check();
-        Ring();
-    }
-    if (n->CompareTag("Crystal")) {
-        if (auto* o = n->GetComponent<SceneObject>()) o->Check();
-        Crystal();
-    }
-    if (n->CompareTag("Finish") && !m_isGameOver) {
-        if (auto* o = n->GetComponent<SceneObject>()) {
-            o->Check();
-            Finish(o->lastSubLevel());
-            m_BoxMoveTo = o->m_lastBoxPlatform;
-        }
-    }
-    if (n->CompareTag("Ground")) GameOver();
-    if (n->CompareTag("FinishPlatform")) OnFinishPlatform(n);
-    if (n->CompareTag("FinishStrip"))
-        if (auto* strip = n->GetComponent<BrokenFinishEffect>()) strip->Check();
+    // The object answers the touch itself; the list is taken first, as an
+    // answer may change what the object carries.
+    m_contacts.clear();
+    other.GetNode()->GetComponents(m_contacts);
+    for (HeroContact* c : m_contacts) c->OnHeroHit(*this);
 }
 
 void Hero::OnTriggerStay(Collider& other) {

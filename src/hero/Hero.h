@@ -15,6 +15,7 @@ class BoxCollider;
 class Collider;
 class DustEffect;
 class HandsTrail;
+class HeroContact;
 class HeroMoveForward;
 class Node;
 class PoseRig;
@@ -154,6 +155,7 @@ private:
     bool OutOfStage() const;
 
     std::vector<Ref<RigidBody>> m_ragdollBodies;
+    std::vector<HeroContact*> m_contacts;  // of the object that entered the trigger
     std::vector<Bone> m_bones;
     Ref<PoseRig> m_poseRig;
     FlightRecord m_record;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "hero/HeroContact.h"
 #include "platform/scene/Component.h"
 
 class Collider;
@@ -8,7 +9,7 @@ class Node;
 
 // The breakable strip across the finish: when the hero flies through it the
 // strip bursts into pieces blown away from the hero.
-class BrokenFinishEffect : public Component {
+class BrokenFinishEffect : public Component, public HeroContact {
 public:
     Ref<Node> m_BrokenFinishPlane;  // template: pieces tagged "FinishBrokenPart", each with a rigid body
     Ref<Node> m_PlaneMesh;
@@ -17,6 +18,7 @@ public:
     float upwards = 0.0f;
 
     void Check();
+    void OnHeroHit(Hero&) override { Check(); }
     static void RegisterType();
 
 private:

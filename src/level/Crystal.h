@@ -6,6 +6,8 @@
 // to fly to, the copy is not made.
 class Crystal : public SceneObject {
 public:
+    Crystal() { m_gems = 1; }
+
     bool m_move = false;
     float m_ui_TakeAnimSpeed = 30.0f;  // world units per second
     Ref<Node> m_go;

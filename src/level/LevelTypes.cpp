@@ -7,6 +7,8 @@
 #include "level/CrystalMagnet.h"
 #include "level/DisableMesh.h"
 #include "level/FinishBoxAction.h"
+#include "level/FinishPlatform.h"
+#include "level/Ground.h"
 #include "level/PlatformMoveBetweenPoints.h"
 #include "level/SceneObject.h"
 #include "level/TestMove.h"
@@ -17,6 +19,8 @@ void RegisterLevelTypes() {
     CrystalMagnet::RegisterType();
     CrystalFlowEffect::RegisterType();
     FinishBoxAction::RegisterType();
+    Ground::RegisterType();
+    FinishPlatform::RegisterType();
     DisableMesh::RegisterType();
     BrokenFinishEffect::RegisterType();
     PlatformMoveBetweenPoints::RegisterType();

@@ -5,6 +5,7 @@
 #include "effects/FxScale.h"
 #include "game/Game.h"
 #include "game/RingCounter.h"
+#include "hero/Hero.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Random.h"
@@ -44,6 +45,20 @@ void SceneObject::Check() {
     EnableCollider(false);
     if (m_mesh) DisableMesh();
     if (m_canbeBroken) BreakObject();
+}
+
+void SceneObject::OnHeroHit(Hero& hero) {
+    if (m_isFinish) {
+        if (hero.m_isGameOver) return;
+        Check();
+        hero.Finish(lastSubLevel());
+        hero.m_BoxMoveTo = m_lastBoxPlatform;
+        return;
+    }
+    if (m_rings <= 0 && m_gems <= 0) return;
+    Check();
+    for (int i = 0; i < m_rings; ++i) hero.Ring();
+    for (int i = 0; i < m_gems; ++i) hero.Crystal();
 }
 
 void SceneObject::DisableMesh() {
@@ -99,5 +114,7 @@ void SceneObject::RegisterType() {
         .Enum("m_currentState", &SceneObject::m_currentState, {{"subLvl", 0}, {"lasSubLvl", 1}})
         .Field("m_finishPlatform", &SceneObject::m_finishPlatform)
         .Field("m_lastBoxPlatform", &SceneObject::m_lastBoxPlatform)
+        .Field("m_rings", &SceneObject::m_rings)
+        .Field("m_gems", &SceneObject::m_gems)
         .Method("Check", &SceneObject::Check);
 }

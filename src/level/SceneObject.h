@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "game/StageFinish.h"
+#include "hero/HeroContact.h"
 #include "platform/scene/Component.h"
 
 class Node;
@@ -12,7 +13,11 @@ class Node;
 // each stage's finish object. A hit shows the hit effect, stops colliding,
 // hides the model and shatters a breakable object into debris. Setting an
 // object up again (each time it is enabled) clears all debris of the run.
-class SceneObject : public Component, public StageFinish {
+//
+// The hero's touch: a finish object (m_isFinish) finishes the stage, unless
+// the run has ended; any other object that gives rings or crystals is hit
+// and counts them to the hero, one by one; one that gives nothing ignores it.
+class SceneObject : public Component, public StageFinish, public HeroContact {
 public:
     enum class finishState : int { subLvl = 0, lasSubLvl = 1 };
 
@@ -28,10 +33,13 @@ public:
     Ref<Node> m_finishPlatform;
     Ref<Node> m_lastBoxPlatform;
     glm::vec3 m_startPos{0.0f};
+    int m_rings = 0;  // what the hero counts for touching it
+    int m_gems = 0;
 
     virtual void Check();
     void DisableMesh();
     static void AddBrokenPart(Node* go);
+    void OnHeroHit(Hero& hero) override;
     void SetFinishRing(bool subLevelLast) override;
     bool lastSubLevel() const override { return m_currentState == finishState::lasSubLvl; }
 

@@ -25,10 +25,6 @@
 
 namespace {
 
-void SetShown(const Ref<Node>& node, bool show) {
-    if (Node* n = node.Get()) n->SetActive(show);
-}
-
 void SetText(const Ref<TextLabel>& label, int value) {
     if (TextLabel* l = label.Get()) l->text(std::to_string(value));
 }
@@ -77,10 +73,10 @@ void SkinUnlockPanel::SetSkinUi(const SkinItem& skinItem) {
     StartRoutine(SkinFillAmount(m_spended, 0.0f));
     if (Image* fill = m_SkinUi.Get()) fill->fillAmount(m_FullPrice > 0.0f ? m_spended / m_FullPrice : 1.0f);
 
-    SetShown(m_Confetti, false);
-    SetShown(m_btnUnlockSkin, false);
-    SetShown(m_btnUnlockSkinX2, false);
-    SetShown(m_UnlockText, false);
+    ShowPart(m_Confetti, false);
+    ShowPart(m_btnUnlockSkin, false);
+    ShowPart(m_btnUnlockSkinX2, false);
+    ShowPart(m_UnlockText, false);
     BtnTapToNext(false);
     BtnGetSkin(false);
     BtnGetSkinX2(false);
@@ -88,7 +84,7 @@ void SkinUnlockPanel::SetSkinUi(const SkinItem& skinItem) {
     OnGetSkinDel = [this] { GetSkin(); };
     const bool nearlyPaid = (m_FullPrice > 0.0f && m_spended / m_FullPrice > 0.7f) ||
                             m_spended + static_cast<float>(reward) + 10.0f >= m_FullPrice;
-    SetShown(m_btnUnlockSkin, false);
+    ShowPart(m_btnUnlockSkin, false);
     BtnGetSkin(true);
     if (nearlyPaid && Stats::Instance().gems() >= 1) {
         SetText(m_gemCount, static_cast<int>(m_curPrice));
@@ -113,10 +109,10 @@ void SkinUnlockPanel::PaidInto(int coins, float delay) {
 void SkinUnlockPanel::GetSkin() {
     const int reward = Reward();
     PaidInto(reward, 0.5f);
-    SetShown(m_btnUnlockSkin, false);
+    ShowPart(m_btnUnlockSkin, false);
     BtnGetSkin(false);
     const bool reachable = m_spended + 2.0f * static_cast<float>(reward) + 10.0f >= m_FullPrice;
-    SetShown(m_btnUnlockSkinX2, reachable);
+    ShowPart(m_btnUnlockSkinX2, reachable);
     if (reachable) {
         Invoke("BtnNoThanks", 2.0f);
     } else if (Stats::Instance().gems() != 0) {
@@ -163,8 +159,8 @@ void SkinUnlockPanel::UnlockSkin() {
     SkinBase::Instance().SpendItem(static_cast<int>(m_FullPrice));
     m_spended += m_FullPrice;
     StartRoutine(SkinFillAmount(m_spended, 0.5f));
-    SetShown(m_btnUnlockSkin, false);
-    SetShown(m_btnUnlockSkinX2, false);
+    ShowPart(m_btnUnlockSkin, false);
+    ShowPart(m_btnUnlockSkinX2, false);
     BtnTapToNext(true);
     CancelInvoke("BtnNoThanks");
     SpawnCoins();
@@ -199,25 +195,25 @@ void SkinUnlockPanel::CostTextAction(int cur, int moveto) {
 }
 
 void SkinUnlockPanel::BtnGetSkin(bool show) {
-    SetShown(m_btnGetSkin, show);
-    SetShown(m_btnGetSkinX2, false);
-    SetShown(m_btnNoThanks, false);
+    ShowPart(m_btnGetSkin, show);
+    ShowPart(m_btnGetSkinX2, false);
+    ShowPart(m_btnNoThanks, false);
 }
 
 void SkinUnlockPanel::BtnGetSkinX2(bool show) {
-    SetShown(m_btnGetSkin, false);
-    SetShown(m_btnGetSkinX2, show);
-    SetShown(m_btnNoThanks, false);
+    ShowPart(m_btnGetSkin, false);
+    ShowPart(m_btnGetSkinX2, show);
+    ShowPart(m_btnNoThanks, false);
     if (show) Invoke("BtnNoThanks", 2.0f);
 }
 
 void SkinUnlockPanel::BtnTapToNext(bool show) {
-    SetShown(m_btnTapToNext, show);
+    ShowPart(m_btnTapToNext, show);
     BtnGetSkin(false);
     BtnGetSkinX2(false);
 }
 
-void SkinUnlockPanel::BtnNoThanks() { SetShown(m_btnNoThanks, true); }
+void SkinUnlockPanel::BtnNoThanks() { ShowPart(m_btnNoThanks, true); }
 
 Routine SkinUnlockPanel::SkinFillAmount(float spended, float delay) {
     co_await WaitSeconds{delay};
@@ -231,7 +227,7 @@ Routine SkinUnlockPanel::SkinFillAmount(float spended, float delay) {
         if (fill->fillAmount() >= 1.0f) {
             if (Node* caption = m_UnlockText.Get(); caption && !caption->ActiveSelf()) caption->SetActive(true);
             if (Node* tag = PriceTag(m_Cost)) tag->SetActive(false);
-            SetShown(m_Confetti, true);
+            ShowPart(m_Confetti, true);
         }
         co_await NextFrame{};
     }

@@ -16,6 +16,7 @@
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/SocialSdkMan.h"
+#include "ui/ContinueWindow.h"
 #include "ui/DevMenu.h"
 #include "ui/GameUI.h"
 #include "ui/WndGameOver.h"
@@ -44,6 +45,7 @@ UIProc::UIProc(const UIProc& other)
       m_msg(other.m_msg),
       m_devMenu(other.m_devMenu),
       m_devMenuToggle(other.m_devMenuToggle),
+      m_windows(other.m_windows),
       m_noVideoText(other.m_noVideoText) {
     _instance = this;
 }
@@ -86,6 +88,16 @@ void UIProc::OnStart() {
 void UIProc::OnUpdate() {
     const Input& input = Engine::Get().GetInput();
     if (input.GetKeyDown("Return") || input.GetKeyDown("Keypad Enter")) Confirm();
+}
+
+void UIProc::OnAppPause() {
+    for (const Ref<Window>& w : m_windows)
+        if (Window* window = w.Get()) window->onAppPause();
+}
+
+void UIProc::OnAppResume() {
+    for (const Ref<Window>& w : m_windows)
+        if (Window* window = w.Get()) window->onAppResume();
 }
 
 void UIProc::InitADS() { ADs::Init(ADType::Rewarded, false); }
@@ -146,11 +158,7 @@ void UIProc::HideWindow(RunWindow window) {
 }
 
 void UIProc::EndContinueOffer(RunWindow window) {
-    if (window == RunWindow::GameOver) {
-        if (WndGameOver* w = m_wndGameOver.Get()) w->DisableContinue();
-    } else if (window == RunWindow::RingCounter) {
-        if (wndRingCounter* w = m_wndRingCounter.Get()) w->DisableContinue();
-    }
+    if (auto* w = dynamic_cast<ContinueWindow*>(WindowOf(window))) w->DisableContinue();
 }
 
 void UIProc::NoVideo() {
@@ -272,6 +280,7 @@ void UIProc::RegisterType() {
         .Field("m_msg", &UIProc::m_msg)
         .Field("m_devMenu", &UIProc::m_devMenu)
         .Field("m_devMenuToggle", &UIProc::m_devMenuToggle)
+        .Field("m_windows", &UIProc::m_windows)
         .Field("m_noVideoText", &UIProc::m_noVideoText)
         .Method("ShowMainMenu", &UIProc::ShowMainMenu)
         .Method("ShowWinWithDelay", &UIProc::ShowWinWithDelay)

@@ -43,6 +43,12 @@ class wndRingCounter;
 // the main menu, and from the main menu the game quits. Enter presses the top
 // window's main button. Windows are only ever hidden, never destroyed, so a
 // button's own window may close under its click.
+//
+// The windows are listed once, in the UI tool's table (tools/make_ui.py),
+// which writes them into the scene in drawing order (m_windows) along with
+// the fields below that name one; a window that needs nothing of this
+// controller but the application's moments (onAppPause, onAppResume) is a
+// row of that table and its own class.
 class UIProc : public Component, public RunScreens {
 public:
     enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
@@ -63,6 +69,7 @@ public:
     Ref<wndMessage> m_msg;
     Ref<DevMenu> m_devMenu;
     Ref<Node> m_devMenuToggle;   // shown only in a development build
+    std::vector<Ref<Window>> m_windows;  // every window, in drawing order
     std::string m_noVideoText;   // said when a rewarded video is asked for and none is ready
     int m_txtDebugLines = 0;
 
@@ -110,6 +117,8 @@ public:
     void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnAppPause() override;
+    void OnAppResume() override;
     static void RegisterType();
 
 private:

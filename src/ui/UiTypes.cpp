@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "ui/ContinueWindow.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
 #include "ui/GameUI.h"
@@ -21,6 +22,7 @@
 
 void RegisterUiTypes() {
     Window::RegisterType();
+    ContinueWindow::RegisterType();
     wndMessage::RegisterType();
     UIProc::RegisterType();
     GameUI::RegisterType();

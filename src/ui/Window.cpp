@@ -13,6 +13,12 @@ void Window::Show(bool visible) {
 
 bool Window::IsVisible() const { return GetNode()->ActiveSelf(); }
 
+void Window::ShowPart(const Ref<Node>& part, bool show) {
+    if (Node* n = part.Get()) n->SetActive(show);
+}
+
+bool Window::PartShown(const Ref<Node>& part) { return part && part->ActiveInHierarchy(); }
+
 void Window::RegisterType() {
     TypeRegistry::Instance()
         .Register<Window>("Window")

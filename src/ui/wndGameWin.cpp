@@ -20,11 +20,6 @@
 
 namespace {
 
-void SetActive(const Ref<Node>& node, bool active) {
-    if (Node* n = node.Get()) n->SetActive(active);
-}
-bool Shown(const Ref<Node>& node) { return node && node->ActiveInHierarchy(); }
-
 bool LevelFinished() {
     LevelManager* lm = LevelManager::Instance();
     Node* finish = lm ? lm->GetFinishPoint() : nullptr;
@@ -50,9 +45,9 @@ void wndGameWin::Show(int level) {
     Window::Show(true);
     const bool finished = LevelFinished();
     // While a locked skin remains the skin panel takes the crystals.
-    if (!HasLockedSkin()) SetActive(m_MultiplyPanel, finished);
+    if (!HasLockedSkin()) ShowPart(m_MultiplyPanel, finished);
     ShowSkinPanel();
-    SetActive(m_NextLevelPanel, !finished);
+    ShowPart(m_NextLevelPanel, !finished);
     if (TextLabel* t = m_txtComplete.Get()) t->text(finished ? "LEVEL " + std::to_string(level) + "\nCOMPLETED!" : "\nCOMPLETED!");
 
     Stats& stats = Stats::Instance();
@@ -60,7 +55,7 @@ void wndGameWin::Show(int level) {
     const int gems = stats.gems() * (game ? game->m_gemMultiplyPrize : 1);
     if (TextLabel* t = m_gemsSroce.Get()) t->text(std::to_string(gems));
     if (TextLabel* t = m_gemsSrocex2.Get()) t->text(std::to_string(gems * 2));
-    SetActive(m_instagram, !stats.HasParam("instagram_pressed") && stats.level() > 4);
+    ShowPart(m_instagram, !stats.HasParam("instagram_pressed") && stats.level() > 4);
 
     // The x2 button pops in, settles, and after two seconds nods once.
     if (EffectProc* proc = Restarted(m_btnX2)) {
@@ -89,21 +84,21 @@ void wndGameWin::ShowSkinPanel() {
 void wndGameWin::onClickInstagram() {
     PageOpener::Open(Stats::Instance().GetRemoteStr("url_instargam", m_instagramPage));
     Stats::Instance().SetParam("instagram_pressed", 1);
-    SetActive(m_instagram, false);
+    ShowPart(m_instagram, false);
     Analytics::SendEvent("click_instargam");
     EventTracker::SendEvent("click_instargam");
 }
 
 bool wndGameWin::onBack() {
     // Back takes the plain amount once no thanks has come into sight.
-    if (Shown(m_MultiplyPanel) && m_btnNoThanks && m_btnNoThanks->LocalScale().x > 0.5f) UIProc::Instance()->onClickNext(1);
-    else if (Shown(m_NextLevelPanel)) UIProc::Instance()->onClickNextSubLevel();
+    if (PartShown(m_MultiplyPanel) && m_btnNoThanks && m_btnNoThanks->LocalScale().x > 0.5f) UIProc::Instance()->onClickNext(1);
+    else if (PartShown(m_NextLevelPanel)) UIProc::Instance()->onClickNextSubLevel();
     return true;
 }
 
 void wndGameWin::onConfirm() {
-    if (Shown(m_MultiplyPanel)) UIProc::Instance()->onClickNext(2);
-    else if (Shown(m_NextLevelPanel)) UIProc::Instance()->onClickNextSubLevel();
+    if (PartShown(m_MultiplyPanel)) UIProc::Instance()->onClickNext(2);
+    else if (PartShown(m_NextLevelPanel)) UIProc::Instance()->onClickNextSubLevel();
 }
 
 void wndGameWin::RegisterType() {

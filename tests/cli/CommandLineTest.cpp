@@ -1,8 +1,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -128,9 +131,36 @@ TEST_F(CommandLine, ABadInputScriptIsStatusTwoWithItsLine) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    const GameRun folder = RunGame({"--headless", "--data-dir", dataDir, "--input", dataDir});
-    EXPECT_EQ(folder.status, 2);
-    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    const struct {
+        const char* input;
+        const char* says;
+    } files[] = {
+        {"", "is a folder"},
+        // A device that never ends is read no further than a script can be.
+        {"/dev/zero", "/dev/zero: larger than 8388608 bytes"},
+    };
+    for (const auto& f : files) {
+        const std::string input = *f.input ? f.input : dataDir;
+        if (!fs::exists(input)) continue;
+        const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--input", input});
+        EXPECT_EQ(r.status, 2) << input;
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+    }
+    const GameRun big = RunGame({"--headless", "--data-dir", dataDir, "--input", "-"}, std::string(9u << 20, '\n'));
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("<stdin>: larger than 8388608 bytes"), std::string::npos) << big.err;
+}
+
+TEST_F(CommandLine, AClickPathThatIsNotUtf8IsSaidInTheReportLikeAnyOther) {
+    const std::string script = dataDir + "/clicks.txt";
+    std::ofstream(script, std::ios::binary) << "0.5 click UI/\xff\xfe/Bad\n0.6 click UI/\xc3\n";
+    const json r = Report({"--seconds", "1", "--input", script});
+    int said = 0;
+    for (const auto& line : r["log"]) {
+        const std::string text = line.get<std::string>();
+        said += text == "input: no control at \"UI/\xef\xbf\xbd\xef\xbf\xbd/Bad\"" || text == "input: no control at \"UI/\xef\xbf\xbd\"";
+    }
+    EXPECT_EQ(said, 2) << r["log"].dump();
 }
 
 TEST_F(CommandLine, AReportThatCannotBeWrittenAtTheEndIsStatusFour) {
@@ -138,6 +168,20 @@ TEST_F(CommandLine, AReportThatCannotBeWrittenAtTheEndIsStatusFour) {
     const GameRun r = RunGame({"--headless", "--data-dir", dataDir, "--frames", "3", "--report", "/dev/full"});
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.err.find("cannot write the report to /dev/full"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, AFileSizeLimitReadsAsAFullDisk) {
+    // 2 blocks of the shell's ulimit: the save fits, the events and the report do not.
+    const std::string cmd = "ulimit -f 2 && exec '" + std::string(UPDRAFT_BIN) + "' --headless --data-dir '" + dataDir +
+                            "' --frames 30 --report '" + dataDir + "/report.json' 2>'" + dataDir + "/err'";
+    const int raw = std::system(("sh -c \"" + cmd + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 4);
+    std::stringstream err;
+    err << std::ifstream(dataDir + "/err").rdbuf();
+    EXPECT_NE(err.str().find("events: cannot write"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("cannot write the report"), std::string::npos) << err.str();
+    EXPECT_TRUE(json::parse(std::ifstream(dataDir + "/prefs.json")).contains("first_start_day")) << "the save itself fits";
 }
 
 TEST_F(CommandLine, ASecondGameOnTheSameDataFolderPlaysWithoutSavingAndSaysSo) {
@@ -210,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenSettings{"gravityText", "gravity", "[\"0\", -9.81, 0]", "expected [x, y, z]"},
                       BrokenSettings{"gravityHuge", "gravity", "[0, -1e300, 0]", "out of range"},
                       BrokenSettings{"layerNumber", "layers", "[\"Default\", 3]", "[1]: expected a layer name"},
+                      BrokenSettings{"tagNumber", "tags", "[\"Ring\", 3]", "[1]: expected a tag name"},
                       BrokenSettings{"collisionSingle", "collisionOff", "[[\"Default\"]]", "[0]: expected [layer, layer]"},
                       BrokenSettings{"collisionUnknownLayer", "collisionOff", "[[\"Default\", \"Lava\"]]",
                                      "not in \"layers\""}),
@@ -255,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "reference \"Stage/Finish\" does not resolve"},
                       BrokenScene{"broken/missing_prefab.json", "Stage/Finish", "prefab", "cannot open"},
                       BrokenScene{"broken/unknown_layer.json", "Ground", "layer", "unknown layer"},
+                      BrokenScene{"broken/unknown_tag.json", "Ring", "tag", "unknown tag \"Rnig\""},
                       BrokenScene{"broken/wrong_component_reference.json", "Game", "Game.m_levelManager",
                                   "has no component of the referenced type"},
                       BrokenScene{"broken/skin_model_without_skin.json", "Skins", "SkinBase.m_skinItems",
@@ -276,7 +322,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{CORPUS "start_far_away.json", "Levels/Start", "position", "is out of range"},
                       BrokenScene{CORPUS "start_out_of_world.json", "Levels/Start", "position", "at most 100000"},
                       BrokenScene{CORPUS "zero_quaternion.json", "Tilted", "rotation", "a rotation quaternion needs a length above 0"},
-                      BrokenScene{CORPUS "zero_stages.json", "Levels", "LevelManager.m_subLevels", "at least one stage"}),
+                      BrokenScene{CORPUS "zero_stages.json", "Levels", "LevelManager.m_subLevels", "at least one stage"},
+                      // Keys of nested values that nothing reads, and material values no shader takes.
+                      BrokenScene{CORPUS "burst_key_misspelt.json", "Sparks", "ParticleEmitter.m_bursts",
+                                  "[0]: unknown key \"cuont\" of a burst"},
+                      BrokenScene{CORPUS "animator_parameter_key_misspelt.json", "Hero", "Animator.m_params",
+                                  "[0]: unknown key \"valeu\" of an animator parameter"},
+                      BrokenScene{CORPUS "gradient_key_misspelt.json", "Sparks", "ParticleEmitter.m_colorOverLife",
+                                  "unknown key \"colour\" of a gradient key"},
+                      BrokenScene{CORPUS "material_float_past_float.json", "Ring", "MeshRenderer.m_material",
+                                  "number 1e+39 is out of range"},
+                      BrokenScene{CORPUS "material_colour_no_shader_reads.json", "Ring", "MeshRenderer.m_material",
+                                  "no shader reads a colour \"_Colour\" (_Color, _Color0, _Color1)"},
+                      BrokenScene{CORPUS "material_float_no_shader_reads.json", "Ring", "MeshRenderer.m_material",
+                                  "no shader reads a float \"_Shine\" (_Glow)"},
+                      // Seven small prefabs, each of ten copies of the next: a million nodes unbounded.
+                      BrokenScene{CORPUS "nodes_multiplied_by_prefabs.json", "Levels/Node", "prefab",
+                                  "more than 200000 nodes, prefab copies included"}),
     [](const auto& param) {
         std::string n = param.param.file;
         n = n.substr(n.rfind('/') + 1);

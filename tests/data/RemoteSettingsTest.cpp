@@ -86,6 +86,8 @@ TEST_P(RemoteFetch, EndsInOneCompletionWithValidValuesAndNoFrameWaits) {
 }
 
 const std::string kHuge = R"({"padding": ")" + std::string(10000, 'x') + R"("})";
+// Within the size limit, and far past the nesting of any data file the game reads.
+std::string Nested(int levels) { return R"({"inapp_rate_level_android": 3, "a": )" + std::string(levels, '[') + std::string(levels, ']') + "}"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteFetch,
@@ -98,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"garbage", {200, "<html>not json"}, 0, false, false, 5, "not a JSON object"},
         FetchCase{"not_an_object", {200, "[3]"}, 0, false, false, 5, "not a JSON object"},
         FetchCase{"huge", {200, kHuge}, 0, false, false, 5, "larger than 4096 bytes"},
+        FetchCase{"nested_deep", {200, Nested(2000)}, 0, false, false, 5, "nested deeper than 64 levels"},
         FetchCase{"redirect_to_plain_http", {302, "", "ok"}, 0, false, false, 5, "redirect"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -146,9 +149,13 @@ TEST_F(RemoteSettings, TheFetchedDocumentServesTheNextLaunchBeforeItsOwnFetch) {
 }
 
 TEST_F(RemoteSettings, AKeptFileThatCannotBeReadLeavesTheDefaultsAndSaysSo) {
-    Start("", "{broken");
-    EXPECT_EQ(Stats::Instance().GetRemoteInt("inapp_rate_level_android", 99), 99);
-    EXPECT_EQ(TestEngine::LogLinesWith("remote_settings.json cannot be read"), 1);
+    const std::string nested = Nested(2000);
+    for (const char* kept : {"{broken", "[3]", nested.c_str()}) {
+        SCOPED_TRACE(std::string(kept).substr(0, 40));
+        Start("", kept);
+        EXPECT_EQ(Stats::Instance().GetRemoteInt("inapp_rate_level_android", 99), 99);
+        EXPECT_EQ(TestEngine::LogLinesWith("remote_settings.json cannot be read"), 1);
+    }
 }
 
 TEST_F(RemoteSettings, AValueOfAnotherKindReadsAsTheCallersDefault) {

@@ -18,18 +18,21 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 #include "support/MemoryDisk.h"
 
 namespace Fuzz {
 namespace {
 
-// Component types and layers as the game has them; prefabs from the game's assets.
+// Component types, layers and tags as the game has them; prefabs from the game's assets.
 TemplateStore& Templates() {
     static TemplateStore* store = [] {
         RegisterPlatformTypes();
         GameSetup::RegisterTypes();
-        Layers::Configure(ParseJsonFile(std::string(UPDRAFT_ASSETS_DIR) + "/settings/project.json"));
+        const nlohmann::json settings = ParseJsonFile(std::string(UPDRAFT_ASSETS_DIR) + "/settings/project.json");
+        Layers::Configure(settings);
+        Tags::Configure(settings);
         auto* s = new TemplateStore();
         s->SetAssetsDir(UPDRAFT_ASSETS_DIR);
         // Without an engine, meshes are found from the working folder.

@@ -5,6 +5,7 @@
 #include "FlightScene.h"
 #include "game/Game.h"
 #include "hero/Hero.h"
+#include "level/Ground.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,6 +33,7 @@ void Crash(FlightScene& s) {
     Node* ground = s.test().scene().CreateNode("spot");
     ground->SetTag("Ground");
     ground->AddComponent<BoxCollider>()->SetTrigger(true);
+    ground->AddComponent<Ground>();
     s.Steps(1);
     s.hero().OnTriggerEnter(*ground->GetComponent<BoxCollider>());
 }

@@ -8,6 +8,7 @@
 #include "hero/CameraController.h"
 #include "hero/DustEffect.h"
 #include "hero/Hero.h"
+#include "level/FinishPlatform.h"
 #include "level/SceneObject.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -43,6 +44,7 @@ protected:
         top->SetTrigger(true);
         top->SetCenter({0, 1.5f, 0});
         top->SetSize({18, 1, 18});
+        platform->AddComponent<FinishPlatform>();
         box = scene.CreateNode("BoxPlatform", platform);
         box->SetLocalPosition({0, 1, 0});
         Node* finishBox = scene.CreateNode("FinishBox", platform);
@@ -59,6 +61,7 @@ protected:
         gate->SetTrigger(true);
         gate->SetSize({60, 60, 1});
         finish = finishNode->AddComponent<SceneObject>();
+        finish->m_isFinish = true;
         finish->m_currentState = SceneObject::finishState::lasSubLvl;
         finish->m_lastBoxPlatform = Ref<Node>(box);
 

@@ -9,6 +9,7 @@
 #include "game/RunScreens.h"
 #include "hero/Hero.h"
 #include "level/BrokenFinishEffect.h"
+#include "level/Ground.h"
 #include "level/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -49,10 +50,17 @@ Collider* Thing(FlightScene& s, const std::string& tag) {
     n->SetPosition({0, 0, 500});
     auto* box = n->AddComponent<BoxCollider>();
     box->SetTrigger(true);
-    if (tag == "FinishStrip")
+    if (tag == "FinishStrip") {
         n->AddComponent<BrokenFinishEffect>();
-    else
-        n->AddComponent<SceneObject>();
+    } else if (tag == "Ground") {
+        n->AddComponent<Ground>();
+    } else {
+        // As the stage's prefabs set it up for its tag.
+        auto* o = n->AddComponent<SceneObject>();
+        o->m_rings = tag == "Ring" ? 1 : 0;
+        o->m_gems = tag == "Crystal" ? 1 : 0;
+        o->m_isFinish = tag == "Finish";
+    }
     return box;
 }
 

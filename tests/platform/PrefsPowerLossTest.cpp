@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,10 @@ struct StepOutcomes {
     int old = 0, saved = 0, broken = 0;
 };
 
-// Saves generation 2 over `start` (generation 1, or nothing) and cuts the
-// power before the save and after each of its steps, in every way.
-std::vector<StepOutcomes> CutAtEachStep(const MemoryDisk::Image& start, bool ignoresSync) {
+// Runs `change` (generation 2 over `start`: generation 1, or nothing) and
+// cuts the power before it and after each of its steps on the disk, in every way.
+std::vector<StepOutcomes> CutAtEachStep(const MemoryDisk::Image& start, bool ignoresSync,
+                                        const std::function<void(Prefs&)>& change) {
     const int oldGeneration = start.empty() ? 0 : 1;
     MemoryDisk disk(start);
     disk.ignoresSync = ignoresSync;
@@ -68,12 +70,28 @@ std::vector<StepOutcomes> CutAtEachStep(const MemoryDisk::Image& start, bool ign
     };
     Prefs p(kPath, disk);
     p.Load();
-    Fill(p, 2);
     cut("before the save");
     disk.onStep = cut;
-    EXPECT_TRUE(p.Save());
+    change(p);
     disk.onStep = nullptr;
     return table;
+}
+
+void SaveOnce(Prefs& p) {
+    Fill(p, 2);
+    EXPECT_TRUE(p.Save());
+}
+
+// Each value set and saved on its own, as a write-through property does.
+void SaveEachKey(Prefs& p) {
+    for (int k = 0; k < kKeys; ++k) {
+        p.SetInt("n" + std::to_string(k), 2);
+        EXPECT_TRUE(p.Save());
+        p.SetString("s" + std::to_string(k), Text(2));
+        EXPECT_TRUE(p.Save());
+        p.SetFloat("f" + std::to_string(k), 1.0f);
+        EXPECT_TRUE(p.Save());
+    }
 }
 
 MemoryDisk::Image FirstGeneration() {
@@ -98,7 +116,7 @@ TEST(PrefsPowerLoss, EveryCutAtEveryStepOfASaveLoadsTheOldOrTheNewGeneration) {
     } cases[] = {{"over generation 1", FirstGeneration()}, {"the first save", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto table = CutAtEachStep(c.start, false);
+        const auto table = CutAtEachStep(c.start, false, SaveOnce);
         Print(c.name, table);
         ASSERT_EQ(table.size(), 7u) << "before, create, write, flush, close, rename, sync folder";
         for (const auto& row : table) {
@@ -113,11 +131,41 @@ TEST(PrefsPowerLoss, EveryCutAtEveryStepOfASaveLoadsTheOldOrTheNewGeneration) {
 
 // The layer finds the fault it is for: a disk that drops syncs loses the store.
 TEST(PrefsPowerLoss, ADiskThatIgnoresSyncsCanLeaveABrokenStore) {
-    const auto table = CutAtEachStep(FirstGeneration(), true);
+    const auto table = CutAtEachStep(FirstGeneration(), true, SaveOnce);
     Print("a disk that ignores syncs", table);
     int broken = 0;
     for (const auto& row : table) broken += row.broken;
     EXPECT_GT(broken, 0);
+}
+
+// Keys that belong together, each saved at once by its own setter: alone, a
+// cut between two of those saves leaves a mix of the generations; inside a
+// transaction the whole change is one save.
+TEST(PrefsPowerLoss, ATransactionOfManySavesLoadsAsBeforeOrAfterAtEveryCut) {
+    const struct {
+        const char* name;
+        bool inTransaction;
+    } cases[] = {{"each key saved alone", false}, {"in one transaction", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = CutAtEachStep(FirstGeneration(), false, [&](Prefs& p) {
+            if (!c.inTransaction) return SaveEachKey(p);
+            Prefs::Transaction t(p);
+            SaveEachKey(p);
+            EXPECT_TRUE(t.Commit());
+        });
+        int old = 0, saved = 0, broken = 0;
+        for (const auto& row : table) old += row.old, saved += row.saved, broken += row.broken;
+        std::printf("%s: %zu cut points, disks: %d old, %d new, %d neither\n", c.name, table.size(), old, saved, broken);
+        EXPECT_GT(old, 0);
+        EXPECT_EQ(table.back().saved, 1) << "the whole change lands in the end";
+        if (c.inTransaction) {
+            EXPECT_EQ(broken, 0);
+            EXPECT_EQ(table.size(), 7u) << "one save: before, create, write, flush, close, rename, sync folder";
+        } else {
+            EXPECT_GT(broken, 0) << "the layer sees the mix it is there to rule out";
+        }
+    }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/ReplaceFile.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -127,6 +129,74 @@ TEST_F(PrefsTest, AKeyThatCannotBeReadIsDroppedAloneWithOneLineNamingIt) {
     }
 }
 
+// A save in the game's own layout with one key damaged: every other key
+// stays. Damage inside a text or a number costs only that key; damage to the
+// file's structure moves the file aside and keeps what its lines still hold.
+TEST_F(PrefsTest, DamagedBytesCostOnlyTheKeyTheySitIn) {
+    const struct {
+        const char* name;
+        std::string entry;  // the damaged line, between two whole ones
+        const char* says;
+        bool movedAside;
+    } cases[] = {
+        {"a byte that is not UTF-8 in a text", "\"bad\": \"ab\xff" "cd\"", "key \"bad\" holds a text with bytes that are not UTF-8", false},
+        {"a character cut short", "\"bad\": \"ab\xc3\"", "key \"bad\" holds a text with bytes that are not UTF-8", false},
+        {"a surrogate written as UTF-8", "\"bad\": \"\xed\xa0\x80\"", "key \"bad\" holds a text with bytes that are not UTF-8", false},
+        {"a lone high surrogate", "\"bad\": \"\\ud800x\"", "key \"bad\" holds a text with a lone surrogate", false},
+        {"a lone low surrogate", "\"bad\": \"\\udc00\"", "key \"bad\" holds a text with a lone surrogate", false},
+        {"a NUL byte in a text", std::string("\"bad\": \"a\0b\"", 12), "key \"bad\" holds a text with a NUL byte", false},
+        {"a tab byte in a text", "\"bad\": \"a\tb\"", "key \"bad\" holds a text with a control character", false},
+        {"a byte that is not UTF-8 in a key", "\"b\xff" "ad\": 1", "key \"b?ad\" has bytes that are not UTF-8 in its name", false},
+        {"an integer past 64 bits", "\"bad\": 123456789012345678901234", "key \"bad\" holds 123456789012345678901234, out of range for an int", false},
+        {"a negative integer past 64 bits", "\"bad\": -9223372036854775809", "out of range for an int", false},
+        {"a stray byte between the tokens", "\"bad\": 1\xff", "kept the 3 keys it could read", true},
+        {"a NUL byte between the tokens", std::string("\"bad\":\0 1", 9), "kept the 3 keys it could read", true},
+        {"a lost colon", "\"bad\" 1", "kept the 3 keys it could read", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        const std::string text = "{\n\t\"first_start_day\": \"2024-05-10\",\n\t" + c.entry + ",\n\t\"num_coins\": 12,\n\t\"ratio\": 0.5\n}\n";
+        std::ofstream(path, std::ios::binary) << text;
+        {
+            Prefs p(path);
+            testing::internal::CaptureStderr();
+            p.Load();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(Count(err, c.says), 1) << err;
+            EXPECT_EQ(Count(err, "\n"), 1) << err;
+            EXPECT_EQ(p.Size(), 3u);
+            EXPECT_EQ(p.GetInt("num_coins"), 12);
+            EXPECT_EQ(p.GetString("first_start_day"), "2024-05-10");
+            EXPECT_EQ(p.GetFloat("ratio"), 0.5f);
+            EXPECT_EQ(!p.MovedAsideTo().empty(), c.movedAside);
+            if (c.movedAside) EXPECT_EQ(ReadFile(p.MovedAsideTo()), text) << "the file is kept as it was";
+            ASSERT_TRUE(p.Save());
+        }
+        Prefs again(path);
+        testing::internal::CaptureStderr();
+        again.Load();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the next start reads it whole";
+        EXPECT_EQ(again.Size(), 3u);
+    }
+}
+
+// No text of the game's marks anything: one that starts with a NUL is a text.
+TEST_F(PrefsTest, ATextThatStartsWithAnEscapedNulIsKeptAsAText) {
+    std::ofstream(path, std::ios::binary) << R"({"a": "\u0000123", "b": "\u0000"})";
+    Prefs p(path);
+    testing::internal::CaptureStderr();
+    p.Load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(p.GetString("a"), std::string("\0" "123", 4));
+    EXPECT_EQ(p.GetString("b"), std::string(1, '\0'));
+    ASSERT_TRUE(p.Save());
+    Prefs again(path + "-copy");
+    fs::copy_file(path, path + "-copy");
+    again.Load();
+    EXPECT_EQ(again.GetString("a"), std::string("\0" "123", 4));
+}
+
 TEST_F(PrefsTest, ValuesAtTheEdgesOfTheirTypesComeBackExactlyAndNoneTurnsToNull) {
     Prefs p(path);
     p.SetInt("max", std::numeric_limits<int>::max());
@@ -210,6 +280,52 @@ TEST_F(PrefsTest, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
     EXPECT_FALSE(fs::exists(elsewhere + "/updraft.json.tmp"));
 }
 
+// Whatever sits where the temp file goes is replaced, never written through:
+// a link planted there would have had the save write into the file it names,
+// and then be renamed over the store itself.
+TEST_F(PrefsTest, TheTempFileOfASaveIsMadeAfreshNeverThroughWhatIsThere) {
+    const std::string victim = dir + "/victim.txt";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& tmp)> plant;
+    } planted[] = {
+        {"a link to another file", [&](const std::string& tmp) { fs::create_symlink(victim, tmp); }},
+        {"a link to nothing", [&](const std::string& tmp) { fs::create_symlink(dir + "/nothing", tmp); }},
+        {"a temp file left by a crash", [&](const std::string& tmp) { std::ofstream(tmp) << "half a sa"; }},
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::function<bool()> save;
+    } writers[] = {
+        {"the save", path,
+         [&] {
+             Prefs p(path);
+             p.SetInt("num_coins", 7);
+             return p.Save();
+         }},
+        {"a file replaced whole (the kept remote settings)", dir + "/remote_settings.json", [&] {
+             std::string why;
+             return ReplaceFile(dir + "/remote_settings.json", R"({"num_coins": 7})", why) == Replaced::Yes;
+         }},
+    };
+    for (const auto& w : writers) {
+        for (const auto& p : planted) {
+            SCOPED_TRACE(std::string(w.name) + ", over " + p.name);
+            fs::remove(w.file);
+            fs::remove(dir + "/nothing");
+            std::ofstream(victim) << "not the game's";
+            p.plant(w.file + ".tmp");
+            ASSERT_TRUE(w.save());
+            EXPECT_EQ(ReadFile(victim), "not the game's");
+            EXPECT_FALSE(fs::exists(dir + "/nothing"));
+            EXPECT_FALSE(fs::is_symlink(w.file));
+            EXPECT_NE(ReadFile(w.file).find("\"num_coins\": 7"), std::string::npos) << ReadFile(w.file);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(w.file + ".tmp")));
+        }
+    }
+}
+
 TEST_F(PrefsTest, ASecondStoreOnTheSameFolderReadsButNeverSavesAndSaysSoOnce) {
     Prefs first(path);
     first.Load();
@@ -247,6 +363,69 @@ TEST_F(PrefsTest, ASecondStoreOnTheSameFolderReadsButNeverSavesAndSaysSoOnce) {
     EXPECT_TRUE(third.Saves());
     third.SetInt("num_coins", 9);
     EXPECT_TRUE(third.Save());
+}
+
+TEST_F(PrefsTest, ATransactionWritesItsChangesOnceWhenTheOutermostEnds) {
+    Prefs p(path);
+    p.SetInt("num_coins", 1);
+    ASSERT_TRUE(p.Save());
+    const std::string before = ReadFile(path);
+    {
+        Prefs::Transaction outer(p);
+        p.SetInt("num_coins", 2);
+        EXPECT_TRUE(p.Save()) << "a save that will happen";
+        {
+            Prefs::Transaction inner(p);
+            p.SetInt("curr_level", 3);
+            p.Save();
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(ReadFile(path), before) << "nothing written before the outermost ends";
+    }
+    Prefs after(path + "-copy");
+    fs::copy_file(path, path + "-copy");
+    after.Load();
+    EXPECT_EQ(after.GetInt("num_coins"), 2);
+    EXPECT_EQ(after.GetInt("curr_level"), 3);
+
+    // No save asked: none made.
+    fs::remove(path);
+    {
+        Prefs::Transaction quiet(p);
+        p.SetInt("num_coins", 4);
+        EXPECT_TRUE(quiet.Commit());
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(PrefsTest, AnExceptionThroughATransactionPutsTheValuesBackAndSavesNothing) {
+    Prefs p(path);
+    p.SetInt("num_coins", 1);
+    ASSERT_TRUE(p.Save());
+    const std::string before = ReadFile(path);
+    try {
+        Prefs::Transaction t(p);
+        p.SetInt("num_coins", 2);
+        p.SetString("skin", "x");
+        p.Save();
+        throw std::runtime_error("half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(p.GetInt("num_coins"), 1);
+    EXPECT_FALSE(p.HasKey("skin"));
+    EXPECT_EQ(ReadFile(path), before);
+    p.SetInt("num_coins", 5);
+    ASSERT_TRUE(p.Save()) << "saves go on as before";
+    EXPECT_NE(ReadFile(path).find("5"), std::string::npos);
+
+    // A store that does not save says so inside a transaction too.
+    Prefs second(path);
+    testing::internal::CaptureStderr();
+    second.Load();
+    Prefs::Transaction t(second);
+    EXPECT_FALSE(second.Save());
+    EXPECT_FALSE(t.Commit());
+    testing::internal::GetCapturedStderr();
 }
 
 // Fails one step of a save while `failAt` names it.

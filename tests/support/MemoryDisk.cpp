@@ -27,13 +27,13 @@ bool MemoryDisk::ReadAll(const std::string& path, std::string& out) {
 }
 
 int MemoryDisk::OpenForWrite(const std::string& path) {
-    Op op;
-    auto it = m_now.names.find(path);
-    if (it != m_now.names.end()) {
-        op = {Op::Truncate, path, {}, it->second, 0, {}};
-    } else {
-        op = {Op::Create, path, {}, m_nextInode++, 0, {}};
+    // As the system's: a name already there is unlinked and made afresh.
+    if (m_now.names.count(path)) {
+        const Op unlink{Op::Unlink, path, {}, 0, 0, {}};
+        Apply(unlink, m_now);
+        m_pending.push_back(unlink);
     }
+    const Op op{Op::Create, path, {}, m_nextInode++, 0, {}};
     Apply(op, m_now);
     m_pending.push_back(op);
     const int fd = m_nextFd++;
@@ -126,7 +126,6 @@ void MemoryDisk::Apply(const Op& op, State& s) {
             s.names[op.name] = op.inode;
             s.data.try_emplace(op.inode);
             break;
-        case Op::Truncate: s.data[op.inode].clear(); break;
         case Op::Write: {
             std::string& d = s.data[op.inode];
             if (d.size() < op.offset + op.bytes.size()) d.resize(op.offset + op.bytes.size(), '\0');

@@ -52,12 +52,12 @@ private:
         std::map<int, std::string> data;   // inode → contents
     };
     struct Op {
-        enum Kind { Create, Truncate, Write, Rename, Unlink } kind;
+        enum Kind { Create, Write, Rename, Unlink } kind;
         std::string name, to;
         int inode = 0;
         size_t offset = 0;
         std::string bytes;
-        bool IsData() const { return kind == Truncate || kind == Write; }
+        bool IsData() const { return kind == Write; }
     };
     static void Apply(const Op& op, State& s);
     static Image ImageOf(const State& s);

@@ -10,6 +10,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/EventRecorder.h"
@@ -59,6 +60,7 @@ void TestEngine::Restart() {
     config.fixedStep = m_fixedStep;
     config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
     Layers::Configure(config.settings);
+    Tags::Configure(config.settings);
     DebugLog::Clear();
     EventRecorder::Clear();
     EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");

@@ -20,6 +20,7 @@
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
+#include "ui/Window.h"
 #include "ui/WndRateUS.h"
 
 namespace {
@@ -184,6 +185,44 @@ TEST_F(ShippedUi, TheDebugLabelStartsAfreshAtItsThirtySixthLine) {
     EXPECT_EQ(std::count(label->text().begin(), label->text().end(), '\n'), 35);
     DebugLog::Write("one more");
     EXPECT_EQ(label->text(), "one more\n");
+}
+
+// A window that counts the application's moments it hears.
+class MomentWindow : public Window {
+public:
+    int pauses = 0, resumes = 0;
+    void onAppPause() override { ++pauses; }
+    void onAppResume() override { ++resumes; }
+};
+
+// The controller's list is the UI's windows, in drawing order: a window the
+// list misses would never hear the application's moments.
+TEST_F(ShippedUi, TheControllerListsEveryWindowOfTheUiInDrawingOrder) {
+    Start();
+    std::vector<Window*> inUi;
+    Node* root = ui->GetNode();
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        if (Window* w = root->Child(i)->GetComponent<Window>()) inUi.push_back(w);
+    std::vector<Window*> listed;
+    for (const Ref<Window>& w : ui->m_windows) listed.push_back(w.Get());
+    EXPECT_EQ(listed, inUi);
+    EXPECT_GE(listed.size(), 6u);
+}
+
+TEST_F(ShippedUi, EveryListedWindowHearsThePauseAndTheResumeShownOrNot) {
+    Start();
+    Node* root = ui->GetNode();
+    auto* hidden = t.scene().CreateNode("Hidden", root)->AddComponent<MomentWindow>();
+    hidden->Hide();
+    auto* shown = t.scene().CreateNode("Shown", root)->AddComponent<MomentWindow>();
+    ui->m_windows.emplace_back(hidden);
+    ui->m_windows.emplace_back(shown);
+    t.engine().Pause();
+    t.engine().Resume();
+    for (MomentWindow* w : {hidden, shown}) {
+        EXPECT_EQ(w->pauses, 1) << w->GetNode()->Name();
+        EXPECT_EQ(w->resumes, 1) << w->GetNode()->Name();
+    }
 }
 
 }  // namespace

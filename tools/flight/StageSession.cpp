@@ -14,6 +14,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -50,6 +51,7 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
     config.fixedStep = StepLength;
     config.seed = seed;
     Layers::Configure(config.settings);
+    Tags::Configure(config.settings);
     m_engine = std::make_unique<Engine>(config);
     m_engine->LoadScene(!scene.empty() && scene.front() == '/' ? scene : m_engine->AssetPath(scene));
     m_engine->SetInputPump([this] {

@@ -49,6 +49,32 @@ RingPattern ReadRings(const json& j) {
     return r;
 }
 
+Obstacle ReadObstacle(const json& j) {
+    Obstacle o;
+    o.name = j.at("name").get<std::string>();
+    o.place = j.at("place").get<std::string>();
+    static const char* places[] = {"on", "stack", "over", "under"};
+    bool known = false;
+    for (const char* p : places) known |= o.place == p;
+    if (!known) throw std::runtime_error("unknown place \"" + o.place + "\"");
+    o.prefab = j.at("prefab").get<std::string>();
+    o.label = j.at("label").get<std::string>();
+    Opt(j, "pieceLabel", o.pieceLabel);
+    Opt(j, "group", o.group);
+    Opt(j, "keepsCrystals", o.keepsCrystals);
+    Opt(j, "turn", o.turn);
+    Opt(j, "size", o.size);
+    Opt(j, "before", o.before);
+    Opt(j, "after", o.after);
+    Opt(j, "depth", o.depth);
+    Opt(j, "travel", o.travel);
+    Opt(j, "clearance", o.clearance);
+    Opt(j, "halfWidth", o.halfWidth);
+    Opt(j, "halfLength", o.halfLength);
+    if (o.place == "stack" && !(o.size > 0.0f)) throw std::runtime_error("a stack needs the size of its pieces");
+    return o;
+}
+
 void ReadKnobs(const json& j, Knobs& k) {
     Opt(j, "ringScale", k.ringScale);
     Opt(j, "amplitude", k.amplitude);
@@ -78,10 +104,8 @@ LevelDesign ReadLevel(const json& j, const Design& d) {
             if (s.size() > 2) sec.extra = s.at(2).get<std::string>();
             if (!d.ground.count(sec.ground)) throw std::runtime_error("unknown ground piece \"" + sec.ground + "\"");
             if (!d.rings.count(sec.rings)) throw std::runtime_error("unknown ring pattern \"" + sec.rings + "\"");
-            static const char* extras[] = {"", "trail", "arc", "wall", "tower", "platform", "arch", "gate"};
-            bool known = false;
-            for (const char* e : extras) known |= sec.extra == e;
-            if (!known) throw std::runtime_error("unknown extra \"" + sec.extra + "\"");
+            const bool crystals = sec.extra.empty() || sec.extra == "trail" || sec.extra == "arc";
+            if (!crystals && !d.extras.count(sec.extra)) throw std::runtime_error("unknown extra \"" + sec.extra + "\"");
             sections.push_back(sec);
         }
         l.stages.push_back(std::move(sd));
@@ -119,6 +143,26 @@ Design LoadDesign(const std::string& file) {
             if (name.rfind("//", 0) == 0) continue;
             where = "ring pattern \"" + name + "\"";
             d.rings[name] = ReadRings(r);
+        }
+        for (const json& o : j.at("obstacles")) {
+            if (o.is_string()) continue;  // a comment
+            where = "obstacle \"" + o.value("name", std::string("?")) + "\"";
+            d.obstacles.push_back(ReadObstacle(o));
+            const int index = static_cast<int>(d.obstacles.size()) - 1;
+            if (!d.extras.emplace(d.obstacles.back().name, std::vector<int>{index}).second)
+                throw std::runtime_error("a second obstacle \"" + d.obstacles.back().name + "\"");
+        }
+        const json combine = j.value("combine", json::object());
+        for (const auto& [name, parts] : combine.items()) {
+            if (name.rfind("//", 0) == 0) continue;
+            where = "combination \"" + name + "\"";
+            std::vector<int>& list = d.extras[name];
+            if (!list.empty()) throw std::runtime_error("the name of an obstacle");
+            for (const json& part : parts) {
+                const auto it = d.extras.find(part.get<std::string>());
+                if (it == d.extras.end() || it->second.size() != 1) throw std::runtime_error("unknown obstacle " + part.dump());
+                list.push_back(it->second.front());
+            }
         }
         size_t n = 0;
         for (const json& l : j.at("levels")) {

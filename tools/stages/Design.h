@@ -33,7 +33,29 @@ struct RingPattern {
 struct Section {
     std::string ground;  // a GroundPiece
     std::string rings;   // a RingPattern
-    std::string extra;   // "", trail, arc, wall, tower, platform, arch, gate
+    std::string extra;   // "", trail or arc (crystals), or one of the obstacles' extras
+};
+
+// A kind of obstacle the sections may ask for (the table's "obstacles"), laid
+// in the middle of a gap between two rings, as its `place` says:
+//   on     at the flight's height, turned at random by up to `turn` degrees about y
+//   stack  a column of `size`-tall copies of its prefab from the ground up to the flight
+//   over   over the flight by the knob archGap, all the way from `before` ahead of it to `after` past it
+//   under  under the flight by the knob slabGap, where the ground below its footprint
+//          (`halfWidth` by `halfLength`) leaves it `depth` + `travel` + `clearance` of room
+// Each becomes a node named `label` and its number, in the group `group`.
+struct Obstacle {
+    std::string name;
+    std::string place;
+    std::string prefab;
+    std::string label;
+    std::string pieceLabel;  // stack: its copies' names
+    std::string group = "Obstacles";
+    bool keepsCrystals = false;  // the gap still gets its crystals
+    float turn = 0.0f;
+    float size = 0.0f;
+    float before = 0.0f, after = 0.0f;
+    float depth = 0.0f, travel = 0.0f, clearance = 0.0f, halfWidth = 0.0f, halfLength = 0.0f;
 };
 
 // What makes a stage harder or easier: its level's, unless the stage says.
@@ -68,6 +90,10 @@ struct Design {
     std::map<std::string, Palette> palettes;
     std::map<std::string, GroundPiece> ground;
     std::map<std::string, RingPattern> rings;
+    std::vector<Obstacle> obstacles;  // in the order the stage files list them
+    // A section's extra by name: the obstacles it lays (each obstacle is an
+    // extra of its own; "combine" names several at one place).
+    std::map<std::string, std::vector<int>> extras;
     std::vector<LevelDesign> levels;
 };
 

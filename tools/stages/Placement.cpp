@@ -10,34 +10,56 @@
 
 namespace {
 
-// A crate of the crate prefab is this tall; towers stack them.
-constexpr float CrateSize = 2.34f;
-// A moving slab sinks this far (prefabs/pieces/moving_slab.json) and stays
-// this far over the ground.
-constexpr float SlabTravel = 7.0f;
-constexpr float SlabOverGround = 1.0f;
-constexpr float SlabHalfWidth = 3.4f, SlabHalfLength = 2.0f;
-// An arch's opening stays over the flight from a little before it (where the
-// camera, behind and above the hero, passes) to just past it.
-constexpr float ArchBefore = 12.0f, ArchAfter = 4.0f;
-
-// The highest ground under a slab's footprint at z.
-float GroundUnderSlab(const StagePlan& plan, float z) {
+// The highest ground under an obstacle's footprint at z.
+float GroundUnder(const StagePlan& plan, const Obstacle& o, float z) {
     float top = -1e9f;
-    for (float x = -SlabHalfWidth; x <= SlabHalfWidth + 1e-3f; x += 0.85f)
-        for (float dz = -SlabHalfLength; dz <= SlabHalfLength + 1e-3f; dz += 1.0f) top = std::max(top, plan.Ground(x, z + dz));
+    for (float x = -o.halfWidth; x <= o.halfWidth + 1e-3f; x += 0.85f)
+        for (float dz = -o.halfLength; dz <= o.halfLength + 1e-3f; dz += 1.0f) top = std::max(top, plan.Ground(x, z + dz));
     return top;
 }
 
 glm::vec3 OnPath(const FlightPath& path, float z, float above = 0.0f) { return {0.0f, path.HeightAt(z) + above, z}; }
 
+// Lays one obstacle in the gap whose middle is `mid`; false when there is no room for it.
+bool Lay(const Obstacle& o, const Knobs& knobs, const StagePlan& plan, const FlightPath& path, float mid, std::mt19937& rnd,
+         std::vector<Placement::Item>& out) {
+    if (o.place == "on") {
+        // The draw is over ±25 and scaled, as the walls have always been turned.
+        std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
+        const float t = o.turn > 0.0f ? turn(rnd) * (o.turn / 25.0f) : 0.0f;
+        out.push_back({OnPath(path, mid), t});
+        return true;
+    }
+    if (o.place == "stack") {
+        const float ground = plan.Ground(mid);
+        const float top = path.HeightAt(mid);
+        const int pieces = std::max(1, static_cast<int>(std::ceil((top - ground) / o.size)));
+        // The top piece's centre on the path.
+        out.push_back({{0.0f, top - (static_cast<float>(pieces) - 0.5f) * o.size, mid}, 0.0f, pieces});
+        return true;
+    }
+    if (o.place == "over") {
+        // Clear of the flight from before it (where the camera, behind and above the hero, passes) to just past it.
+        float top = -1e9f;
+        for (float z = mid - o.before; z <= mid + o.after; z += 1.0f) top = std::max(top, path.HeightAt(z));
+        out.push_back({{0.0f, top + knobs.archGap, mid}});
+        return true;
+    }
+    // Under: it needs room below the path to sink, and goes under the lowest of the flight over it.
+    if (path.HeightAt(mid) - knobs.slabGap - o.depth - o.travel - o.clearance <= GroundUnder(plan, o, mid)) return false;
+    float low = 1e9f;
+    for (float z = mid - o.halfLength - 1.0f; z <= mid + o.halfLength + 1.0f; z += 0.5f) low = std::min(low, path.HeightAt(z));
+    out.push_back({{0.0f, low - knobs.slabGap, mid}});
+    return true;
+}
+
 }  // namespace
 
-Placement Place(const StagePlan& plan, const FlightPath& path, unsigned seed) {
+Placement Place(const Design& design, const StagePlan& plan, const FlightPath& path, unsigned seed) {
     const Knobs& knobs = plan.GetKnobs();
     Placement p;
+    p.obstacles.resize(design.obstacles.size());
     std::mt19937 rnd(seed);
-    std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
     const auto& targets = plan.Targets();
     for (const auto& t : targets) p.rings.push_back(OnPath(path, t.z));
 
@@ -61,32 +83,11 @@ Placement Place(const StagePlan& plan, const FlightPath& path, unsigned seed) {
                 }
                 crystals = false;
             }
-            if (what == "wall") {
-                p.walls.push_back({OnPath(path, mid), turn(rnd) * 0.2f});
-                crystals = false;
-            }
-            if (what == "tower") {
-                const float ground = plan.Ground(mid);
-                const float top = path.HeightAt(mid);
-                const int crates = std::max(1, static_cast<int>(std::ceil((top - ground) / CrateSize)));
-                // The top crate's centre on the path.
-                p.towers.push_back({{0.0f, top - (static_cast<float>(crates) - 0.5f) * CrateSize, mid}, crates});
-                crystals = false;
-            }
-            // A gate: an arch over the flight and a slab under it, at one place.
-            if (what == "arch" || what == "gate") {
-                float top = -1e9f;
-                for (float z = mid - ArchBefore; z <= mid + ArchAfter; z += 1.0f) top = std::max(top, path.HeightAt(z));
-                p.arches.push_back({0.0f, top + knobs.archGap, mid});
-            }
-            // A slab needs room under the path to sink; under the lowest of the flight over it.
-            if ((what == "platform" || what == "gate") &&
-                path.HeightAt(mid) - knobs.slabGap - 0.5f - SlabTravel - SlabOverGround > GroundUnderSlab(plan, mid)) {
-                float low = 1e9f;
-                for (float z = mid - SlabHalfLength - 1.0f; z <= mid + SlabHalfLength + 1.0f; z += 0.5f) low = std::min(low, path.HeightAt(z));
-                p.slabs.push_back({0.0f, low - knobs.slabGap, mid});
-                crystals = false;
-            }
+            if (const auto it = design.extras.find(what); it != design.extras.end())
+                for (int k : it->second) {
+                    const Obstacle& o = design.obstacles[static_cast<size_t>(k)];
+                    if (Lay(o, knobs, plan, path, mid, rnd, p.obstacles[static_cast<size_t>(k)]) && !o.keepsCrystals) crystals = false;
+                }
             if (crystals) {
                 const int n = extra == "trail" ? 5 : 3;
                 for (int j = 0; j < n; ++j) {

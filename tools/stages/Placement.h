@@ -3,22 +3,20 @@
 
 #include <glm/glm.hpp>
 
+struct Design;
 class FlightPath;
 class StagePlan;
 
 // What a stage's sections put along a flown path: rings where the path
 // passes each of the design's marks, crystals on the path between them (or
-// in an arc over it), crate walls and towers in its way, and moving slabs
-// under it with crystals riding on them (where the ground leaves them room
-// to sink), and rock arches over it.
+// in an arc over it), and in a section's middle gap the obstacles its extra
+// names (the table's "obstacles": crate walls and towers in the way, rock
+// arches over it, moving slabs under it with room to sink).
 struct Placement {
     struct Item {
-        glm::vec3 pos;
+        glm::vec3 pos;      // on: at the flight; stack: its foot on the ground; over, under: the edge toward the flight
         float turn = 0.0f;  // about y, degrees
-    };
-    struct Tower {
-        glm::vec3 base;  // on the ground
-        int crates;
+        int count = 1;      // stack: its pieces
     };
     struct Gem {
         glm::vec3 pos;
@@ -26,10 +24,7 @@ struct Placement {
     };
     std::vector<glm::vec3> rings;
     std::vector<Gem> crystals;
-    std::vector<Item> walls;
-    std::vector<Tower> towers;
-    std::vector<glm::vec3> slabs;  // the slab's top at its highest
-    std::vector<glm::vec3> arches; // the top of the opening
+    std::vector<std::vector<Item>> obstacles;  // by the design's obstacles, in their order
 };
 
-Placement Place(const StagePlan& plan, const FlightPath& path, unsigned seed);
+Placement Place(const Design& design, const StagePlan& plan, const FlightPath& path, unsigned seed);

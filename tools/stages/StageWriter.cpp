@@ -72,7 +72,8 @@ ordered_json StageWriter::Ground() const {
     n["layer"] = "Ground";
     n["position"] = Vec({0.0f, 0.0f, m_plan.TerrainZ()});
     n["components"] = ordered_json::array(
-        {{{"type", "MeshFilter"}, {"m_mesh", {{"parts", ordered_json::array({part})}}}}, {{"type", "MeshRenderer"}}, {{"type", "MeshCollider"}}});
+        {{{"type", "MeshFilter"}, {"m_mesh", {{"parts", ordered_json::array({part})}}}}, {{"type", "MeshRenderer"}}, {{"type", "MeshCollider"}},
+         {{"type", "Ground"}}});
     return n;
 }
 
@@ -148,30 +149,43 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
             n["components"] = ordered_json::array({{{"type", "CrystalMagnet"}, {"m_minDistancleToPlayer", 5.0}, {"m_speed", 22.0}}});
         crystals.push_back(n);
     }
-    ordered_json obstacles = ordered_json::array();
-    for (size_t i = 0; i < p.walls.size(); ++i) {
-        ordered_json n = Instance("Wall" + std::to_string(i + 1), "prefabs/pieces/crate_wall.json", p.walls[i].pos);
-        n["rotation"] = ordered_json::array({0, R(p.walls[i].turn), 0});
-        obstacles.push_back(n);
-    }
-    for (size_t i = 0; i < p.towers.size(); ++i) {
-        ordered_json crates = ordered_json::array();
-        for (int c = 0; c < p.towers[i].crates; ++c) {
-            ordered_json n = Instance("Crate" + std::to_string(c + 1), "prefabs/crate.json", {0.0f, 2.34f * (static_cast<float>(c) + 0.5f), 0.0f});
-            n["rotation"] = ordered_json::array({0, (c * 37) % 50 - 25, 0});
-            crates.push_back(n);
+    // Each obstacle kind in the table's order, in the group it names.
+    std::vector<std::pair<std::string, ordered_json>> groups;
+    auto group = [&](const std::string& name) -> ordered_json& {
+        for (auto& g : groups)
+            if (g.first == name) return g.second;
+        groups.emplace_back(name, ordered_json::array());
+        return groups.back().second;
+    };
+    for (size_t k = 0; k < m_design.obstacles.size(); ++k) {
+        const Obstacle& o = m_design.obstacles[k];
+        ordered_json& list = group(o.group);
+        const auto& items = p.obstacles[k];
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string name = o.label + std::to_string(i + 1);
+            if (o.place != "stack") {
+                ordered_json n = Instance(name, o.prefab, items[i].pos);
+                if (o.turn > 0.0f) n["rotation"] = ordered_json::array({0, R(items[i].turn), 0});
+                list.push_back(n);
+                continue;
+            }
+            ordered_json pieces = ordered_json::array();
+            for (int c = 0; c < items[i].count; ++c) {
+                ordered_json n = Instance(o.pieceLabel + std::to_string(c + 1), o.prefab, {0.0f, o.size * (static_cast<float>(c) + 0.5f), 0.0f});
+                n["rotation"] = ordered_json::array({0, (c * 37) % 50 - 25, 0});
+                pieces.push_back(n);
+            }
+            ordered_json stack;
+            stack["name"] = name;
+            stack["position"] = Vec(items[i].pos);
+            stack["children"] = pieces;
+            list.push_back(stack);
         }
-        ordered_json tower;
-        tower["name"] = "Tower" + std::to_string(i + 1);
-        tower["position"] = Vec(p.towers[i].base);
-        tower["children"] = crates;
-        obstacles.push_back(tower);
     }
-    ordered_json slabs = ordered_json::array();
-    for (size_t i = 0; i < p.slabs.size(); ++i) slabs.push_back(Instance("Slab" + std::to_string(i + 1), "prefabs/pieces/moving_slab.json", p.slabs[i]));
-    for (size_t i = 0; i < p.arches.size(); ++i) obstacles.push_back(Instance("Arch" + std::to_string(i + 1), "prefabs/pieces/rock_arch.json", p.arches[i]));
 
-    ordered_json children = ordered_json::array({Ground(), StartRock(), Group("Rings", rings), Group("Crystals", crystals),
-                                                 Group("Obstacles", obstacles), Group("MovingPlatforms", slabs), Scenery(), Finish()});
+    ordered_json children = ordered_json::array({Ground(), StartRock(), Group("Rings", rings), Group("Crystals", crystals)});
+    for (auto& [name, list] : groups) children.push_back(Group(name, std::move(list)));
+    children.push_back(Scenery());
+    children.push_back(Finish());
     return Root(children, std::to_string(p.rings.size()) + " rings laid along the flight of a steady player.");
 }

@@ -8,6 +8,7 @@ struct FieldCodec<Animator::Param> {
     // {"name": "fly", "value": 0} or {"name": "is_jump", "value": false}
     static void Read(Animator::Param& p, const nlohmann::json& j, FieldReader& r) {
         detail::Expect(j.is_object() && j.contains("name"), "{\"name\": text, \"value\": number or bool}", j);
+        detail::ExpectKeys(j, {"name", "value"}, "an animator parameter");
         FieldCodec<std::string>::Read(p.name, j["name"], r);
         if (j.contains("value")) {
             const auto& v = j["value"];

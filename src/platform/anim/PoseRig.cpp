@@ -16,9 +16,7 @@ struct FieldCodec<PoseRig::Pose> {
     static void Read(PoseRig::Pose& p, const nlohmann::json& j, FieldReader& r) {
         detail::Expect(j.is_object() && (j.contains("param") || j.contains("state")) && j.contains("bones") && j["bones"].is_object(),
                        "{\"name\", \"param\" or \"state\", \"flap\", \"bones\": {\"path\": rotation}}", j);
-        for (const auto& [key, value] : j.items())
-            if (key != "name" && key != "param" && key != "state" && key != "flap" && key != "bones" && key.rfind("//", 0) != 0)
-                FieldReader::Fail("unknown key \"" + key + "\" of a pose");
+        detail::ExpectKeys(j, {"name", "param", "state", "flap", "bones"}, "a pose");
         if (j.contains("param") && j.contains("state")) FieldReader::Fail("a pose follows a \"param\" or a \"state\", not both");
         if (j.contains("name")) FieldCodec<std::string>::Read(p.name, j["name"], r);
         if (j.contains("param")) FieldCodec<std::string>::Read(p.param, j["param"], r);
@@ -29,8 +27,7 @@ struct FieldCodec<PoseRig::Pose> {
             PoseRig::BonePose b;
             b.bone = bone;
             if (value.is_object()) {
-                for (const auto& [key, v] : value.items())
-                    if (key != "rotation" && key != "position") FieldReader::Fail("unknown key \"" + key + "\" of a bone's pose");
+                detail::ExpectKeys(value, {"rotation", "position"}, "a bone's pose");
                 if (value.contains("rotation")) {
                     b.hasRotation = true;
                     FieldCodec<glm::quat>::Read(b.rotation, value["rotation"], r);

@@ -1,13 +1,12 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -28,6 +27,7 @@
 #include "platform/prefs/ReplaceFile.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/render/Screen.h"
@@ -100,9 +100,9 @@ bool SaveReplay(const CommandLine& cl, const GameHooks& hooks) {
         return true;
     }
     std::string why;
-    if (ReplaceFile(cl.saveReplayFile, text, why)) return true;
-    std::fprintf(stderr, "updraft: --save-replay: %s\n", why.c_str());
-    return false;
+    const Replaced done = ReplaceFile(cl.saveReplayFile, text, why);
+    if (done != Replaced::Yes) std::fprintf(stderr, "updraft: --save-replay: %s\n", why.c_str());
+    return done != Replaced::No;
 }
 
 // The end of every run: the game quits, the replay and the report are written.
@@ -127,6 +127,11 @@ int Finish(Session& s, const GameHooks& hooks, int status) {
 }  // namespace
 
 int App::Run(int argc, char** argv, const GameHooks& hooks) {
+#ifdef SIGXFSZ
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which
+    // every writer handles as a full disk, instead of the signal killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     auto session = std::make_unique<Session>();
     Session& s = *session;
     CommandLine& cl = s.cl;
@@ -157,15 +162,13 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     InputScript& script = s.script;
     if (!cl.inputFile.empty()) {
         std::string text;
-        if (cl.inputFile == "-") {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        } else {
-            try {
-                text = ReadTextFile(cl.inputFile, true);  // a pipe serves, a folder does not
-            } catch (const DataError& e) {
-                std::fprintf(stderr, "updraft: %s\n", e.what());
-                return 2;
-            }
+        try {
+            // A pipe serves, a folder does not; neither is read past the limit.
+            text = cl.inputFile == "-" ? ReadTextStream(std::cin, "<stdin>", InputScript::kMaxBytes)
+                                       : ReadTextFile(cl.inputFile, true, InputScript::kMaxBytes);
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "updraft: %s\n", e.what());
+            return 2;
         }
         const std::string bad = script.Parse(text, cl.inputFile == "-" ? "<stdin>" : cl.inputFile);
         if (!bad.empty()) {
@@ -181,6 +184,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         config.settings = ParseJsonFile(settingsFile);
         ProjectSettings::Check(config.settings, settingsFile);
         Layers::Configure(config.settings);
+        Tags::Configure(config.settings);
     } catch (const DataError& e) {
         const std::string what = e.what();
         std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());

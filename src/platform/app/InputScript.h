@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ class Input;
 // An action applies at the first frame at or after its time.
 class InputScript {
 public:
+    // A script is read no further than this (a device such as /dev/zero never ends).
+    static constexpr size_t kMaxBytes = 8u << 20;
+
     struct Action {
         double time = 0.0;
         enum Kind { Press, Release, Back, Click } kind = Press;

@@ -47,6 +47,11 @@ void ProjectSettings::Check(const json& settings, const std::string& file) {
         for (size_t i = 0; i < v.size(); ++i)
             if (!v[i].is_string()) FieldReader::Fail("[" + std::to_string(i) + "]: expected a layer name, found " + BriefJson(v[i]));
     });
+    CheckField(settings, file, "tags", [](const json& v) {
+        detail::Expect(v.is_array(), "a list of tag names", v);
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!v[i].is_string()) FieldReader::Fail("[" + std::to_string(i) + "]: expected a tag name, found " + BriefJson(v[i]));
+    });
     CheckField(settings, file, "collisionOff", [&](const json& v) {
         detail::Expect(v.is_array(), "a list of [layer, layer] pairs", v);
         for (size_t i = 0; i < v.size(); ++i) {

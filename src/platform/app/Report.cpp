@@ -42,7 +42,9 @@ nlohmann::ordered_json Report::Build(Engine& engine, double wallSeconds) const {
 }
 
 bool Report::Write(const std::string& target, Engine& engine, double wallSeconds) const {
-    const std::string text = Build(engine, wallSeconds).dump(2) + "\n";
+    // Texts from outside (a script's click path) may not be UTF-8: they are
+    // written with replacement characters rather than losing the report.
+    const std::string text = Build(engine, wallSeconds).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (target == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

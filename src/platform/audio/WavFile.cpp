@@ -1,6 +1,7 @@
 #include "platform/audio/WavFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -50,11 +51,20 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
     bool haveFormat = false;
     size_t pos = 12;
     while (pos + 8 <= b.size()) {
-        const uint32_t size = U32(b.data() + pos + 4);
+        const std::string id(reinterpret_cast<const char*>(b.data() + pos), 4);
+        const size_t size = U32(b.data() + pos + 4);
+        const size_t left = b.size() - pos - 8;
         const uint8_t* body = b.data() + pos + 8;
+        const bool isData = id == "data";
         // A streamed writer may leave the data size unset; take what is there.
-        const size_t avail = std::min<size_t>(size, b.size() - pos - 8);
-        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && avail >= 16) {
+        // Any other chunk must fit, or what follows it would be read from its body.
+        if (size > left && !isData) {
+            error = "chunk \"" + id + "\" says it holds " + std::to_string(size) + " bytes, but only " +
+                    std::to_string(left) + " are left";
+            return false;
+        }
+        const size_t avail = std::min(size, left);
+        if (id == "fmt " && avail >= 16) {
             format = U16(body);
             if (format == 0xfffe && avail >= 26) format = U16(body + 24);  // extensible: the sub-format's code
             if (format != 1 && format != 3) {
@@ -65,10 +75,15 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
             sampleRate = static_cast<int>(U32(body + 4));
             bits = U16(body + 14);
             haveFormat = true;
-        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
+        } else if (isData) {
             const bool floats = format == 3 && bits == 32;
             if (!haveFormat || (!floats && bits != 16 && bits != 8)) {
                 error = "expected 8 or 16-bit PCM or 32-bit float samples before the data";
+                return false;
+            }
+            if (channels <= 0 || sampleRate <= 0) {
+                error = "the format gives " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                        " samples a second";
                 return false;
             }
             samples.clear();
@@ -78,7 +93,8 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
                     const uint32_t u = U32(body + i * 4);
                     float f;
                     std::memcpy(&f, &u, 4);
-                    samples[i] = static_cast<int16_t>(std::clamp(f, -1.0f, 1.0f) * 32767.0f);
+                    // NaN has no sample value (and no int16_t): it is silence.
+                    samples[i] = std::isnan(f) ? 0 : static_cast<int16_t>(std::clamp(f, -1.0f, 1.0f) * 32767.0f);
                 }
             } else if (bits == 16) {
                 samples.resize(avail / 2);
@@ -87,7 +103,7 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
                 samples.resize(avail);
                 for (size_t i = 0; i < avail; ++i) samples[i] = static_cast<int16_t>((static_cast<int>(body[i]) - 128) << 8);
             }
-            return channels > 0 && sampleRate > 0;
+            return true;
         }
         pos += 8 + size + (size & 1);
     }

@@ -14,5 +14,7 @@ struct WavFile {
     bool Read(const std::string& path, std::string& error);
     bool Write(const std::string& path) const;
     // 8 or 16-bit PCM, or 32-bit float samples (as the sound device's wave-file output may write), from memory.
+    // Every chunk but the sound data must fit in the bytes left (the data's
+    // size may be unset: what is there is taken); a NaN sample is silence.
     bool Parse(const std::vector<uint8_t>& bytes, std::string& error);
 };

@@ -42,7 +42,15 @@ bool FileOps::ReadAll(const std::string& path, std::string& out) {
 }
 
 int FileOps::OpenForWrite(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a crash, or a link put there so that the save writes through
+        // it: the entry goes, never what it points to. One made again meanwhile fails the save.
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+        fd = ::open(path.c_str(), flags, 0644);
+    }
+    return fd;
 }
 
 bool FileOps::Write(int fd, const char* data, size_t size) {

@@ -12,7 +12,9 @@ public:
     virtual ~FileOps() = default;
     virtual Kind KindOf(const std::string& path);  // through symbolic links
     virtual bool ReadAll(const std::string& path, std::string& out);
-    virtual int OpenForWrite(const std::string& path);  // -1 on failure
+    // A new file made exclusively, never through a link: an entry already at
+    // `path` (a file, a link) is removed first. -1 on failure.
+    virtual int OpenForWrite(const std::string& path);
     virtual bool Write(int fd, const char* data, size_t size);
     virtual bool Flush(int fd);  // to the disk, not just the kernel
     virtual bool Close(int fd);

@@ -7,106 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/PrefsReader.h"
 #include "platform/prefs/ReplaceFile.h"
 
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// nlohmann ends the whole parse at a number too large for a double, so such a
-// number becomes a text marked by a leading NUL (which the game never stores),
-// and only its key is dropped.
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
-
-std::string MarkHugeNumbers(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) out += text[++i];
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        if (c != '-' && !(c >= '0' && c <= '9')) {
-            out += c;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && IsNumberChar(text[end])) ++end;
-        const std::string token = text.substr(i, end - i);
-        char* stop = nullptr;
-        const double d = std::strtod(token.c_str(), &stop);
-        const bool whole = stop == token.c_str() + token.size();
-        out += (whole && std::isinf(d)) ? "\"\\u0000" + token + "\"" : token;
-        i = end - 1;
-    }
-    return out;
-}
-
-bool IsHugeNumberMark(const std::string& s) { return !s.empty() && s[0] == '\0'; }
-
-// Reads the top level of the store without building what is nested: a
-// nested value only has to be told apart, however deep it goes.
-class TopLevelReader final : public nlohmann::json_sax<nlohmann::json> {
-public:
-    std::vector<std::pair<std::string, nlohmann::json>> values;
-    std::string error;
-
-    bool null() override { return Scalar(nullptr); }
-    bool boolean(bool v) override { return Scalar(v); }
-    bool number_integer(number_integer_t v) override { return Scalar(v); }
-    bool number_unsigned(number_unsigned_t v) override { return Scalar(v); }
-    bool number_float(number_float_t v, const string_t&) override { return Scalar(v); }
-    bool string(string_t& v) override { return Scalar(std::move(v)); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
-    bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& k) override {
-        if (m_depth == 1) m_key = k;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
-        error = e.id == 406 ? "number " + token + " out of range" : std::string("not valid JSON: ") + e.what();
-        return false;
-    }
-
-private:
-    bool Scalar(nlohmann::json v) {
-        if (m_depth == 0) return NotAnObject();
-        if (m_depth == 1) values.emplace_back(m_key, std::move(v));
-        return true;
-    }
-    bool Open(nlohmann::json empty) {
-        if (m_depth == 0 && !empty.is_object()) return NotAnObject();
-        if (m_depth == 1) values.emplace_back(m_key, std::move(empty));  // its type is all that is kept
-        ++m_depth;
-        return true;
-    }
-    bool Close() {
-        --m_depth;
-        return true;
-    }
-    bool NotAnObject() {
-        error = "not a JSON object";
-        return false;
-    }
-    int m_depth = 0;
-    std::string m_key;
-};
-
-}  // namespace
 
 Prefs::Prefs(std::string path, FileOps& ops) : m_path(std::move(path)), m_ops(ops) {}
 
@@ -121,7 +32,9 @@ Prefs::Prefs(Prefs&& other) noexcept
       m_lockedOut(other.m_lockedOut),
       m_lockFd(other.m_lockFd),
       m_movedAside(std::move(other.m_movedAside)),
-      m_refusedFloats(std::move(other.m_refusedFloats)) {
+      m_refusedFloats(std::move(other.m_refusedFloats)),
+      m_transactions(other.m_transactions),
+      m_savePending(other.m_savePending) {
     other.m_lockFd = -1;
 }
 
@@ -161,60 +74,38 @@ void Prefs::Load() {
         return;
     }
 
-    TopLevelReader reader;
-    const std::string marked = MarkHugeNumbers(text);
-    nlohmann::json::sax_parse(marked, &reader);
-    if (reader.error.empty()) {
-        ReadValues(reader.values);
+    PrefsReader reader;
+    if (reader.Read(text)) {
+        Keep(reader);
         return;
     }
-    const std::string& reason = reader.error;
+    // Not whole: the file is kept aside as it is, and what its lines still hold is read.
+    const std::string reason = reader.Error();
+    reader.Salvage(text);
     m_movedAside = BrokenName(m_path, m_ops);
-    if (m_ops.Rename(m_path, m_movedAside)) {
-        std::fprintf(stderr, "prefs: %s could not be read (%s); moved it aside to %s and started on defaults\n",
-                     m_path.c_str(), reason.c_str(), m_movedAside.c_str());
+    const bool moved = m_ops.Rename(m_path, m_movedAside);
+    const std::string kept = reader.Entries().empty() ? std::string("started on defaults")
+                                                      : "kept the " + std::to_string(reader.Entries().size()) +
+                                                            " keys it could read";
+    if (moved) {
+        std::fprintf(stderr, "prefs: %s could not be read (%s); moved it aside to %s and %s\n", m_path.c_str(),
+                     reason.c_str(), m_movedAside.c_str(), kept.c_str());
     } else {
-        std::fprintf(stderr, "prefs: %s could not be read (%s) nor moved aside (%s); started on defaults\n",
-                     m_path.c_str(), reason.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "prefs: %s could not be read (%s) nor moved aside (%s); %s\n", m_path.c_str(),
+                     reason.c_str(), std::strerror(errno), kept.c_str());
         m_movedAside.clear();
     }
+    Keep(reader);
 }
 
-void Prefs::ReadValues(const std::vector<std::pair<std::string, nlohmann::json>>& values) {
-    for (const auto& [key, v] : values) {
-        std::string why;
-        if (v.is_number_unsigned()) {
-            if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-                m_values[key] = static_cast<int>(v.get<uint64_t>());
-                continue;
-            }
-            why = "holds " + v.dump() + ", out of range for an int";
-        } else if (v.is_number_integer()) {
-            const int64_t i = v.get<int64_t>();
-            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-                m_values[key] = static_cast<int>(i);
-                continue;
-            }
-            why = "holds " + v.dump() + ", out of range for an int";
-        } else if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (std::fabs(d) <= std::numeric_limits<float>::max()) {
-                m_values[key] = static_cast<float>(d);
-                continue;
-            }
-            why = "holds " + v.dump() + ", out of range for a float";
-        } else if (v.is_string() && IsHugeNumberMark(v.get_ref<const std::string&>())) {
-            why = "holds " + v.get<std::string>().substr(1) + ", out of range for a float";
-        } else if (v.is_string()) {
-            m_values[key] = v.get<std::string>();
+void Prefs::Keep(const PrefsReader& read) {
+    for (const auto& e : read.Entries()) {
+        if (e.why.empty()) {
+            m_values[e.key] = e.value;
             continue;
-        } else if (v.is_null()) {
-            why = "holds no value";
-        } else {
-            why = std::string("holds a ") + v.type_name() + ", not a number or a text";
         }
-        m_values.erase(key);  // a key given twice: the last one counts
-        std::fprintf(stderr, "prefs: %s: key \"%s\" %s; it reads as missing\n", m_path.c_str(), key.c_str(), why.c_str());
+        m_values.erase(e.key);  // a key given twice: the last one counts
+        std::fprintf(stderr, "prefs: %s: key \"%s\" %s; it reads as missing\n", m_path.c_str(), e.key.c_str(), e.why.c_str());
     }
 }
 
@@ -265,18 +156,13 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() { m_values.clear(); }
 
-bool Prefs::Fail(const char* step) {
-    if (!m_failureReported) {
-        std::fprintf(stderr, "prefs: could not save %s (%s: %s); the old file is kept and the next save tries again\n",
-                     m_path.c_str(), step, std::strerror(errno));
-        m_failureReported = true;
-    }
-    return false;
-}
-
 bool Prefs::Save() {
     if (m_path.empty()) return true;
     TakeLock();
+    if (m_transactions > 0) {
+        m_savePending = true;
+        return m_saves;
+    }
     if (!m_saves) return false;  // already said
 
     nlohmann::json j = nlohmann::json::object();
@@ -288,44 +174,48 @@ bool Prefs::Save() {
     const std::string target = m_ops.WriteTarget(m_path);
     const std::string dir = fs::path(target).parent_path().string();
     if (!dir.empty()) m_ops.MakeFolders(dir);
-    const std::string tmp = target + ".tmp";
+    std::string why;
+    const Replaced done = ReplaceFile(target, text, why, m_ops);
+    if (done == Replaced::Yes) {
+        m_failureReported = false;
+        return true;
+    }
+    if (!m_failureReported) {
+        if (done == Replaced::NotDurable)
+            std::fprintf(stderr, "prefs: saved %s but %s; it may not survive a power cut\n", m_path.c_str(), why.c_str());
+        else
+            std::fprintf(stderr, "prefs: could not save %s (%s); the old file is kept and the next save tries again\n",
+                         m_path.c_str(), why.c_str());
+    }
+    m_failureReported = true;
+    return false;
+}
 
-    const int fd = m_ops.OpenForWrite(tmp);
-    if (fd < 0) return Fail("create");
-    if (!m_ops.Write(fd, text.data(), text.size())) {
-        const int saved = errno;
-        m_ops.Close(fd);
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("write");
+Prefs::Transaction::Transaction(Prefs& prefs)
+    : m_prefs(&prefs), m_outermost(prefs.m_transactions == 0), m_exceptions(std::uncaught_exceptions()) {
+    if (m_outermost) m_before = prefs.m_values;
+    ++prefs.m_transactions;
+}
+
+Prefs::Transaction::~Transaction() {
+    if (!m_prefs) return;
+    if (std::uncaught_exceptions() > m_exceptions) {
+        --m_prefs->m_transactions;
+        if (m_outermost) {
+            m_prefs->m_values = std::move(m_before);
+            m_prefs->m_savePending = false;
+        }
+        return;
     }
-    if (!m_ops.Flush(fd)) {
-        const int saved = errno;
-        m_ops.Close(fd);
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("flush");
-    }
-    if (!m_ops.Close(fd)) {
-        const int saved = errno;
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("close");
-    }
-    if (!m_ops.Rename(tmp, target)) {
-        const int saved = errno;
-        m_ops.Remove(tmp);
-        errno = saved;
-        return Fail("rename");
-    }
-    // The rename is only durable once the directory is on disk too.
-    if (!m_ops.SyncDirectory(dir)) {
-        if (!m_failureReported)
-            std::fprintf(stderr, "prefs: saved %s but could not sync its folder (%s); it may not survive a power cut\n",
-                         m_path.c_str(), std::strerror(errno));
-        m_failureReported = true;
-        return false;
-    }
-    m_failureReported = false;
-    return true;
+    Commit();
+}
+
+bool Prefs::Transaction::Commit() {
+    if (!m_prefs) return true;
+    Prefs& p = *m_prefs;
+    m_prefs = nullptr;
+    --p.m_transactions;
+    if (!m_outermost || !p.m_savePending) return true;
+    p.m_savePending = false;
+    return p.Save();
 }

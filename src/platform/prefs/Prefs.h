@@ -7,18 +7,20 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/prefs/FileOps.h"
+
+class PrefsReader;
 
 // The preferences store: string keys with int, float and string values, kept
 // as one JSON file. Every save is atomic and durable: a crash or a power cut
 // at any moment leaves the old store or the new one on disk, never a broken
 // one.
 //
-// Reading keeps all it can: a key whose value is not an int, a float or a
-// text (or does not fit one) is dropped alone, with one line on stderr naming
-// it; only a file that is not JSON at all is moved aside under a dated name.
+// Reading keeps all it can (PrefsReader.h): a key whose value is not an int,
+// a float or a text (or does not fit one, or is a text with damaged bytes) is
+// dropped alone, with one line on stderr naming it. A file that does not read
+// as a JSON object is moved aside under a dated name, and the keys its lines
+// still hold are kept.
 // A store that cannot be read (a folder, a FIFO, no permission) is left
 // untouched: the game plays on defaults and does not save.
 //
@@ -54,8 +56,30 @@ public:
     // Writes the store. On failure the old file stays whole, the values stay
     // in memory, false is returned and the failure is said once on stderr
     // (until a save succeeds again). A store that does not save (see above)
-    // returns false at once.
+    // returns false at once. Inside a transaction it only asks for the save.
     bool Save();
+
+    // Changes that belong together, saved as one generation: while one is
+    // open, Save() writes nothing (and answers whether this store saves at
+    // all); the end of the outermost one writes what was asked, once. So a
+    // crash at any moment leaves the store on disk as it was before or as it
+    // is after, never between. An exception that leaves the outermost scope
+    // puts the values back as they were and saves nothing.
+    class Transaction {
+    public:
+        explicit Transaction(Prefs& prefs);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Ends it now; the save's result (true when none was asked, or when an outer one will write).
+        bool Commit();
+
+    private:
+        Prefs* m_prefs;  // null once ended
+        bool m_outermost;
+        int m_exceptions;
+        std::map<std::string, Value, std::less<>> m_before;
+    };
 
     const std::string& Path() const { return m_path; }
     size_t Size() const { return m_values.size(); }
@@ -69,9 +93,8 @@ public:
     void StopSaving() { m_saves = false; }
 
 private:
-    bool Fail(const char* step);
     void TakeLock();
-    void ReadValues(const std::vector<std::pair<std::string, nlohmann::json>>& values);
+    void Keep(const PrefsReader& read);
     std::string m_path;
     FileOps& m_ops;
     std::map<std::string, Value, std::less<>> m_values;
@@ -81,4 +104,6 @@ private:
     int m_lockFd = -1;
     std::string m_movedAside;
     std::set<std::string, std::less<>> m_refusedFloats;  // keys told about once
+    int m_transactions = 0;     // open transactions
+    bool m_savePending = false;  // a save asked inside them
 };

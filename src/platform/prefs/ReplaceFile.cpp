@@ -1,37 +1,37 @@
 #include "platform/prefs/ReplaceFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
-bool ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops) {
+Replaced ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops) {
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const std::string tmp = path + ".tmp";
+    int fd = -1;
     auto fail = [&](const char* step) {
-        why = std::string("cannot ") + step + " " + tmp + ": " + std::strerror(errno);
         const int saved = errno;
-        std::remove(tmp.c_str());
+        why = std::string("cannot ") + step + " " + tmp + ": " + std::strerror(saved);
+        if (fd >= 0) ops.Close(fd);
+        if (std::string_view(step) != "create") ops.Remove(tmp);
         errno = saved;
-        return false;
+        return Replaced::No;
     };
-    const int fd = ops.OpenForWrite(tmp);
+    fd = ops.OpenForWrite(tmp);
     if (fd < 0) return fail("create");
-    const bool written = ops.Write(fd, data.data(), data.size()) && ops.Flush(fd);
-    const int saved = errno;
-    const bool closed = ops.Close(fd);
-    if (!written) {
-        errno = saved;
-        return fail("write");
-    }
-    if (!closed) return fail("close");
+    if (!ops.Write(fd, data.data(), data.size())) return fail("write");
+    if (!ops.Flush(fd)) return fail("flush");
+    const int closing = fd;
+    fd = -1;
+    if (!ops.Close(closing)) return fail("close");
     if (!ops.Rename(tmp, path)) return fail("rename");
+    // The rename is only durable once the folder is on disk too.
     if (!ops.SyncDirectory(dir)) {
         why = "cannot sync the folder of " + path + ": " + std::strerror(errno);
-        return false;
+        return Replaced::NotDurable;
     }
-    return true;
+    why.clear();
+    return Replaced::Yes;
 }
 
 std::string BrokenName(const std::string& path, FileOps& ops) {

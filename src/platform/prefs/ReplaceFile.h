@@ -5,9 +5,16 @@
 #include "platform/prefs/FileOps.h"
 
 // Writes `data` as the whole of the file at `path`, atomically and durably:
-// a crash leaves the old file or the new one, never a part. False, with the
-// step that failed and the system's reason in `why`, when it cannot.
-bool ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops = FileOps::System());
+// it goes to "<path>.tmp", made afresh and never through a link (a stale or
+// planted one is removed first), which is synced and renamed over `path`, and
+// then the folder is synced. A crash leaves the old file or the new one, never
+// a part. When it cannot, `why` says the step and the system's reason.
+enum class Replaced {
+    No,          // the old file stands; the temp file is gone
+    NotDurable,  // replaced, but the folder did not sync: a power cut may undo it
+    Yes,
+};
+Replaced ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops = FileOps::System());
 
 // A free name to move a file that does not load aside under:
 // "<path>.broken-<date>-<time>", with "-2", "-3" ... when that is taken.

@@ -13,6 +13,13 @@ class Material {
 public:
     static constexpr const char* MainColor = "_Color";
 
+    // The properties some shader reads (MeshPass, RenderSystem, UiRenderer):
+    // a material in data sets no other. The lists, for messages.
+    static bool IsShaderColor(std::string_view name);
+    static bool IsShaderFloat(std::string_view name);
+    static std::string ShaderColors();
+    static std::string ShaderFloats();
+
     std::string shader = "lit";
     TextureHandle mainTexture;
 

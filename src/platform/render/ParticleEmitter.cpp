@@ -15,6 +15,7 @@ struct FieldCodec<ParticleEmitter::Burst> {
     // {"time": 0, "count": 30}
     static void Read(ParticleEmitter::Burst& b, const nlohmann::json& j, FieldReader& r) {
         detail::Expect(j.is_object() && j.contains("count"), "{\"time\": seconds, \"count\": n}", j);
+        detail::ExpectKeys(j, {"time", "count"}, "a burst");
         if (j.contains("time")) FieldCodec<float>::Read(b.time, j["time"], r);
         FieldCodec<int>::Read(b.count, j["count"], r);
     }

@@ -43,12 +43,21 @@ void FieldCodec<MaterialHandle>::Read(MaterialHandle& v, const nlohmann::json& j
             m->mainTexture = Texture::Load(file);
         } else if (key == "colors") {
             detail::Expect(value.is_object(), "{\"name\": colour}", value);
-            for (const auto& [name, c] : value.items()) m->SetColor(name, detail::ParseColor(c));
+            for (const auto& [name, c] : value.items()) {
+                if (name.rfind("//", 0) == 0) continue;
+                if (!Material::IsShaderColor(name))
+                    FieldReader::Fail("colors: no shader reads a colour \"" + CutText(name, 40) + "\" (" +
+                                      Material::ShaderColors() + ")");
+                m->SetColor(name, detail::ParseColor(c));
+            }
         } else if (key == "floats") {
             detail::Expect(value.is_object(), "{\"name\": number}", value);
             for (const auto& [name, f] : value.items()) {
-                detail::Expect(f.is_number(), "a number", f);
-                m->SetFloat(name, f.get<float>());
+                if (name.rfind("//", 0) == 0) continue;
+                if (!Material::IsShaderFloat(name))
+                    FieldReader::Fail("floats: no shader reads a float \"" + CutText(name, 40) + "\" (" +
+                                      Material::ShaderFloats() + ")");
+                m->SetFloat(name, detail::ToFloat(f, "a number"));
             }
         } else {
             FieldReader::Fail("unknown key \"" + key + "\" of a material");

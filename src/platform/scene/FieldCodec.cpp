@@ -56,6 +56,15 @@ Color ParseColor(const nlohmann::json& j) {
     return c;
 }
 
+void ExpectKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const char* what) {
+    for (const auto& [key, value] : j.items()) {
+        if (key.rfind("//", 0) == 0) continue;
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) FieldReader::Fail("unknown key \"" + CutText(key, 40) + "\" of " + what);
+    }
+}
+
 }  // namespace detail
 
 int ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, FieldReader&) {
@@ -98,6 +107,7 @@ void FieldCodec<Gradient>::Read(Gradient& v, const nlohmann::json& j, FieldReade
         if (j[i].is_object()) {
             detail::Expect(j[i].contains("t") && j[i]["t"].is_number() && j[i].contains("color"),
                            "a key {\"t\": number, \"color\": colour}", j[i]);
+            detail::ExpectKeys(j[i], {"t", "color"}, "a gradient key");
             k.t = detail::ToFloat(j[i]["t"], "a number");
             k.color = detail::ParseColor(j[i]["color"]);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -47,6 +48,9 @@ inline void ReadFloats(float* out, const nlohmann::json& j, const char* what) {
     for (int i = 0; i < N; ++i) out[i] = ToFloat(j[i], what);
 }
 Color ParseColor(const nlohmann::json& j);
+// An object that holds no key but `known` (and "//" comments): a misspelt
+// key would otherwise leave its value at the default unseen.
+void ExpectKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const char* what);
 }  // namespace detail
 
 int ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, FieldReader& r);

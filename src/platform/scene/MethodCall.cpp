@@ -25,9 +25,7 @@ void FieldCodec<MethodCall>::Read(MethodCall& v, const nlohmann::json& j, FieldR
     if (j.is_null()) return;
     detail::Expect(j.is_object() && j.contains("target") && j.contains("component") && j.contains("method"),
                    "{\"target\": path, \"component\": type, \"method\": name}", j);
-    for (const auto& [key, value] : j.items())
-        if (key != "target" && key != "component" && key != "method" && key != "arg" && key.rfind("//", 0) != 0)
-            FieldReader::Fail("unknown key \"" + key + "\" in an operation binding");
+    detail::ExpectKeys(j, {"target", "component", "method", "arg"}, "an operation binding");
     detail::Expect(j["target"].is_string() && j["component"].is_string() && j["method"].is_string(), "strings", j);
     const std::string typeName = j["component"].get<std::string>();
     const std::string methodName = j["method"].get<std::string>();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <istream>
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -18,11 +18,25 @@
 #include "platform/scene/JsonText.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 
 using nlohmann::json;
 
-std::string ReadTextFile(const std::string& path, bool allowStreams) {
+std::string ReadTextStream(std::istream& in, const std::string& name, size_t maxBytes) {
+    // In pieces, so that a stream without end (a device) stops at the limit.
+    std::string text;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxBytes) throw DataError(name + ": larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    if (in.bad()) throw DataError(name + ": cannot read the file");
+    return text;
+}
+
+std::string ReadTextFile(const std::string& path, bool allowStreams, size_t maxBytes) {
     // A folder opens and reads as empty, and a FIFO blocks until someone writes.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -31,10 +45,7 @@ std::string ReadTextFile(const std::string& path, bool allowStreams) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw DataError(path + ": cannot read the file");
-    return ss.str();
+    return ReadTextStream(in, path, maxBytes);
 }
 
 json ParseJsonFile(const std::string& path) { return ParseJsonText(ReadTextFile(path), path); }
@@ -42,6 +53,16 @@ json ParseJsonFile(const std::string& path) { return ParseJsonText(ReadTextFile(
 static bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 namespace {
+
+// Every node deeper than this is an error: the loader, copies and the scene
+// walk trees by recursion.
+constexpr int kMaxNodeDepth = 32;
+// Prefabs that hold copies of prefabs multiply: without a bound a few small
+// files make millions of nodes (and run out of memory after minutes).
+constexpr size_t kMaxNodes = 200000;
+// Positions and scales beyond these are mistakes, and would overflow the physics.
+constexpr float kMaxPosition = 100000.0f;
+constexpr float kMaxScale = 10000.0f;
 
 // One file being built: its nodes, and the references to resolve once all exist.
 class FileBuild final : public FieldReader {
@@ -75,6 +96,11 @@ private:
         const FieldInfo* fieldInfo;
     };
 
+    void CountMade(size_t nodes, const std::string& path, const char* field) {
+        m_nodes += nodes;
+        if (m_nodes > kMaxNodes)
+            Error(path, field, "the file would make more than " + std::to_string(kMaxNodes) + " nodes, prefab copies included");
+    }
     void ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance, int depth);
     void AddComponents(Node& node, const json& list, const std::string& path);
     void ReadFields(Component& c, const TypeInfo& info, const json& j, const std::string& path, const std::string& label);
@@ -84,23 +110,24 @@ private:
     std::string m_file;
     TemplateStore& m_templates;
     std::vector<Deferred> m_deferred;
+    size_t m_nodes = 0;  // made so far, prefab copies included
     std::string m_nodePath;  // context for deferred references
     std::string m_field;
     const Component* m_component = nullptr;
     const FieldInfo* m_fieldInfo = nullptr;
 };
 
-// Every node deeper than this is an error: the loader, copies and the scene
-// walk trees by recursion.
-constexpr int kMaxNodeDepth = 32;
-// Positions and scales beyond these are mistakes, and would overflow the physics.
-constexpr float kMaxPosition = 100000.0f;
-constexpr float kMaxScale = 10000.0f;
 
 int Height(const Node& n) {
     int h = 0;
     for (size_t i = 0; i < n.ChildCount(); ++i) h = std::max(h, Height(*n.Child(i)));
     return h + 1;
+}
+
+size_t CountNodes(const Node& n) {
+    size_t count = 1;
+    for (size_t i = 0; i < n.ChildCount(); ++i) count += CountNodes(*n.Child(i));
+    return count;
 }
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -190,7 +217,9 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
     try {
         if (j.contains("tag")) {
             detail::Expect(j["tag"].is_string(), "a string", j["tag"]);
-            node.SetTag(j["tag"].get<std::string>());
+            const std::string tag = j["tag"].get<std::string>();
+            if (!Tags::IsDeclared(tag)) FieldReader::Fail("unknown tag " + BriefJson(j["tag"]) + " (the project settings declare the tags)");
+            node.SetTag(tag);
         }
     } catch (const DataError& e) {
         Error(path, "tag", e.what());
@@ -278,11 +307,13 @@ std::unique_ptr<Node> FileBuild::BuildNode(const json& j, const std::string& par
         if (depth + Height(*tmpl) > kMaxNodeDepth)
             Error(Join(parentPath, name), "prefab",
                   "its nodes would nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+        CountMade(CountNodes(*tmpl), Join(parentPath, name), "prefab");
         node = Scene::CloneTree(*tmpl);
         if (!j.contains("name")) name = node->Name();
     } else {
         if (depth + 1 > kMaxNodeDepth)
             Error(Join(parentPath, name), "children", "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+        CountMade(1, Join(parentPath, name), "children");
         node = std::make_unique<Node>();
     }
     node->SetName(name);

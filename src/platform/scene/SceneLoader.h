@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +40,8 @@ private:
 //            "override": {"child/path": {"Type": {field: value}}}}
 // Keys starting with "//" are comments. Any problem stops the load with a
 // DataError naming the file, the node path and the field: among them a file
-// nested deeper than 64 levels of JSON, nodes deeper than 32 levels (prefab
-// copies included), a number that does not fit its field, a position more
+// nested deeper than 64 levels of JSON, nodes deeper than 32 levels or more
+// than 200000 of them in a file (prefab copies included), a number that does not fit its field, a position more
 // than 100000 units from its parent, a scale not above 0 or above 10000, a
 // scene without nodes, and a reference registered as required left null.
 class SceneLoader {
@@ -63,7 +65,10 @@ private:
 };
 
 // The text of a file, or a DataError naming it. A folder is an error, and so
-// is a FIFO or a device unless `allowStreams` (an input script may be a pipe).
-std::string ReadTextFile(const std::string& path, bool allowStreams = false);
+// is a FIFO or a device unless `allowStreams` (an input script may be a pipe),
+// and so is more than `maxBytes`.
+std::string ReadTextFile(const std::string& path, bool allowStreams = false, size_t maxBytes = SIZE_MAX);
+// The rest of a stream, at most `maxBytes` of it; `name` stands for it in messages.
+std::string ReadTextStream(std::istream& in, const std::string& name, size_t maxBytes);
 // A JSON data file, read as ParseJsonText does (JsonText.h).
 nlohmann::json ParseJsonFile(const std::string& path);

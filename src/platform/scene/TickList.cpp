@@ -14,19 +14,25 @@ void TickList::Remove(Component* c) {
     m_items[static_cast<size_t>(i)] = nullptr;
     c->*m_index = -1;
     ++m_holes;
-    if (m_iterating == 0) Compact();
+    CompactIfSparse();
 }
 
 bool TickList::Contains(const Component* c) const { return c->*m_index >= 0; }
 
-void TickList::Compact() {
-    if (m_holes == 0) return;
+void TickList::CompactIfSparse() {
+    // A pass moves at most the live slots, which are no more than the holes it
+    // closes: over any run the moves never exceed the removals.
+    if (m_iterating > 0 || m_holes == 0 || m_holes * 2 < m_items.size()) return;
     size_t w = 0;
     for (size_t r = 0; r < m_items.size(); ++r) {
         Component* c = m_items[r];
         if (!c) continue;
-        c->*m_index = static_cast<int>(w);
-        m_items[w++] = c;
+        if (w != r) {
+            c->*m_index = static_cast<int>(w);
+            m_items[w] = c;
+            ++m_moved;
+        }
+        ++w;
     }
     m_items.resize(w);
     m_holes = 0;

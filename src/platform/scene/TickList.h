@@ -4,8 +4,10 @@
 
 class Component;
 
-// The components a moment is called on, in the order they joined. Leaving in
-// the middle of a walk leaves a hole that is closed when the walk is over.
+// The components a moment is called on, in the order they joined. Leaving
+// leaves a hole that walks skip; the holes are closed in one pass once they
+// are half the list (never during a walk), so leaving costs constant time
+// however many leave at once (a stage switched off takes all of its own).
 class TickList {
 public:
     explicit TickList(int Component::*index) : m_index(index) { m_items.reserve(1024); }
@@ -13,7 +15,9 @@ public:
     void Add(Component* c);
     void Remove(Component* c);
     bool Contains(const Component* c) const;
-    size_t Size() const { return m_items.size() - static_cast<size_t>(m_holes); }
+    size_t Size() const { return m_items.size() - m_holes; }
+    // Slots moved to close holes so far: the whole cost of leaving.
+    size_t MovedSlots() const { return m_moved; }
 
     // Calls `call` on each; one that answers false leaves the list.
     template <class F>
@@ -24,13 +28,14 @@ public:
             if (c && !call(c) && m_items[i] == c) Remove(c);
         }
         --m_iterating;
-        if (m_iterating == 0) Compact();
+        CompactIfSparse();
     }
 
 private:
-    void Compact();
+    void CompactIfSparse();
     std::vector<Component*> m_items;
     int Component::*m_index;
-    int m_holes = 0;
+    size_t m_holes = 0;
+    size_t m_moved = 0;
     int m_iterating = 0;
 };

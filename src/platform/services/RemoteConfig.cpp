@@ -11,11 +11,29 @@
 #include "platform/app/Engine.h"
 #include "platform/services/HttpFetch.h"
 #include "platform/prefs/ReplaceFile.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/JsonText.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace {
 constexpr const char* kCacheFile = "remote_settings.json";
 void Say(const std::string& what) { DebugLog::Write("RemoteSettings: " + what); }
+
+// A settings document read within the limits of every data file (nesting
+// above all: a deep one would overflow the stack when compared or written
+// out). Empty `why` when it is a JSON object.
+nlohmann::json ReadDocument(const std::string& text, std::string& why) {
+    why.clear();
+    try {
+        nlohmann::json doc = ParseJsonText(text, "settings");
+        if (doc.is_object()) return doc;
+        why = std::string("found ") + doc.type_name();
+    } catch (const DataError& e) {
+        why = e.what();
+        why.erase(0, std::string("settings: ").size());
+    }
+    return nullptr;
+}
 }  // namespace
 
 RemoteConfig& RemoteConfig::Instance() {
@@ -84,9 +102,10 @@ void RemoteConfig::LoadCache() {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!doc.is_object()) {
-        Say(std::string("the kept ") + kCacheFile + " cannot be read; the defaults serve");
+    std::string why;
+    nlohmann::json doc = ReadDocument(text.str(), why);
+    if (!why.empty()) {
+        Say(std::string("the kept ") + kCacheFile + " cannot be read (" + why + "); the defaults serve");
         return;
     }
     m_values = std::move(doc);
@@ -133,9 +152,10 @@ void RemoteConfig::Take(const HttpResponse& result) {
         Complete({false, false, result.status});
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(result.body, nullptr, false);
-    if (!doc.is_object()) {
-        Say(std::string("the answer is not a JSON object; the ") + m_source + " values serve");
+    std::string why;
+    nlohmann::json doc = ReadDocument(result.body, why);
+    if (!why.empty()) {
+        Say("the answer is not a JSON object (" + why + "); the " + m_source + " values serve");
         Complete({false, false, 0});
         return;
     }
