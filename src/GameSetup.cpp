@@ -11,7 +11,9 @@
 #include "game/ReplayPlayer.h"
 #include "game/RingCounter.h"
 #include "game/RunRecorder.h"
+#include "game/RunWatch.h"
 #include "game/StageSet.h"
+#include "hero/Ghost.h"
 #include "hero/Hero.h"
 #include "hero/HeroTypes.h"
 #include "level/FinishBoxAction.h"
@@ -89,7 +91,7 @@ nlohmann::ordered_json SoundsReport() {
 // A replay's run as recorded and as it played here; null when none plays.
 nlohmann::ordered_json ReplayReport() {
     const ReplayPlayer* player = ReplayPlayer::Current();
-    if (!player) return nullptr;
+    if (!player || !player->Given()) return nullptr;
     auto end = [](const Replay& r) {
         return nlohmann::ordered_json{{"outcome", r.outcome}, {"outcome_step", r.outcomeStep}, {"rings", r.rings},
                                       {"gems", r.gems}, {"multiplier", r.multiplier}, {"steps", r.steps}, {"hero", Vec(r.hero)}};
@@ -119,6 +121,8 @@ nlohmann::ordered_json HapticsReport() {
 std::string GameSetup::PrepareRun() {
     Engine& engine = Engine::Get();
     engine.AdoptSystem(std::make_unique<RunRecorder>(engine));
+    engine.AdoptSystem(std::make_unique<ReplayPlayer>(engine));
+    engine.AdoptSystem(std::make_unique<RunWatch>(engine));
     const EngineConfig& config = engine.Config();
     if (config.startLevel < 0) return {};
     LevelManager* lm = LevelManager::Instance();
@@ -153,8 +157,13 @@ std::string GameSetup::PlayReplay(bool quitAtEnd) {
         return "level " + std::to_string(replay.level) + " has no stage " + std::to_string(replay.stage) + " on " + replay.object;
     if (const std::string why = lm->StartAt(replay.level, replay.stage); !why.empty()) return why;
     Engine& engine = Engine::Get();
-    engine.AdoptSystem(std::make_unique<ReplayPlayer>(engine, std::move(replay), quitAtEnd));
+    if (!ReplayPlayer::Current()) engine.AdoptSystem(std::make_unique<ReplayPlayer>(engine));
+    ReplayPlayer::Current()->Play(std::move(replay), quitAtEnd);
     return {};
+}
+
+void GameSetup::RefuseReplay(const std::string& why) {
+    if (ReplayPlayer* player = ReplayPlayer::Current()) player->Refuse(why);
 }
 
 std::string GameSetup::ReplayFailure() {
@@ -165,7 +174,7 @@ std::string GameSetup::ReplayFailure() {
 std::string GameSetup::LastReplay() {
     if (const RunRecorder* recorder = RunRecorder::Current())
         if (const std::optional<Replay> run = recorder->LastRun()) return run->Write();
-    if (const ReplayPlayer* player = ReplayPlayer::Current()) return player->Recorded().Write();
+    if (const ReplayPlayer* player = ReplayPlayer::Current(); player && player->Given()) return player->Recorded().Write();
     return {};
 }
 
@@ -205,4 +214,10 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("sounds", SoundsReport);
     report.Add("haptics", HapticsReport);
     report.Add("replay", ReplayReport);
+    // The best run's ghost, where it flies at the end; null while none does.
+    report.Add("ghost", [] {
+        glm::vec3 at;
+        const Ghost* ghost = Ghost::Instance();
+        return ghost && ghost->Flying(at) ? nlohmann::ordered_json{{"pos", Vec(at)}} : nlohmann::ordered_json(nullptr);
+    });
 }

@@ -13,9 +13,10 @@ public:
     static std::string PrepareRun();
     static std::string LoadReplay(const std::string& file, const std::string& assetsDir);
     static std::string PlayReplay(bool quitAtEnd);
+    static void RefuseReplay(const std::string& why);
     static std::string ReplayFailure();
     static std::string LastReplay();
     static GameHooks Hooks() {
-        return {&RegisterTypes, &AddReportFields, &PrepareRun, &LoadReplay, &PlayReplay, &ReplayFailure, &LastReplay};
+        return {&RegisterTypes, &AddReportFields, &PrepareRun, {&LoadReplay, &PlayReplay, &RefuseReplay, &ReplayFailure, &LastReplay}};
     }
 };

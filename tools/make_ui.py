@@ -303,18 +303,27 @@ def main_menu():
                        extra=[icon("Muted", "slash", 100, (0, 0), "#F0475B")],
                        extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Vibration/Muted",
                                      "m_onValueChanged": call(".", "WndMainMenu", "onClickVibro")})
-    rate = round_button("RateUs", "star", "orange", 120, (0, -150), call(".", "WndMainMenu", "onClickRateUS"))
-    panel = node("Panel", [rect((170, 500), (-110, -480), (1, 1)), {"type": "PopIn", "m_from": 0.7}], [
+    ghost = round_button("Ghost", "ghost", "white", 120, (0, -150), control="Toggle",
+                         extra=[icon("Muted", "slash", 100, (0, 0), "#F0475B")],
+                         extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Ghost/Muted",
+                                       "m_onValueChanged": call(".", "WndMainMenu", "onClickGhost")})
+    rate = round_button("RateUs", "star", "orange", 120, (0, -300), call(".", "WndMainMenu", "onClickRateUS"))
+    for b in (sfx, vib):
+        b["components"][0]["m_anchoredPosition"][1] += 75
+    panel = node("Panel", [rect((170, 650), (-110, -555), (1, 1)), {"type": "PopIn", "m_from": 0.7}], [
         node("Back", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.6)]),
-        sfx, vib, rate,
+        sfx, vib, ghost, rate,
     ], active=False)
+    for b in (ghost, rate):
+        b["components"][0]["m_anchoredPosition"][1] += 75
     settings = node("Settings", [stretch()], [panel, settings_btn])
     menu = {"type": "WndMainMenu", "m_settings": "Settings/Panel", "m_btnDubl": "HowToPlay",
-            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration", "m_txtLevel": "Title/Level/Text"}
+            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration",
+            "m_ghostOff": "Settings/Panel/Ghost", "m_txtLevel": "Title/Level/Text"}
     bottom_shade = node("Shade", [rect((0, 760), (0, 0), (0, 0), (1, 0), (0.5, 0)),
                                   image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
     root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings], active=False)
-    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level, how to play, and the settings (sound, vibration, rate us).")
+    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level, how to play, and the settings (sound, vibration, the best run's ghost, rate us).")
 
 
 # ---------------------------------------------------------------- game over
@@ -372,8 +381,9 @@ def ring_counter():
            "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
            "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
            "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill"}
-    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green", [count, caption, next_panel, continue_panel, no_thanks],
-                                        banner_text_size=68))
+    root = window("RingCounter", wnd, card((880, 1040), "STAGE CLEAR!", "green",
+                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((0, -462))],
+                                          banner_text_size=68))
     prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
 
 
@@ -402,7 +412,7 @@ def game_win():
     next_panel = node("NextLevelPanel", [rect((700, 260), (0, -200))], [
         button("Next", "NEXT", "green", (640, 170), (0, 0), call(UI, "UIProc", "onClickNextSubLevel"), "next", text_size=70),
     ], active=False)
-    social = node("Social", [rect((520, 130), (0, -560))], [
+    social = node("Social", [rect((520, 130), (0, -630))], [
         button("Follow", "FOLLOW US", "red", (520, 130), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
                text_size=54),
     ], active=False)
@@ -416,7 +426,9 @@ def game_win():
            "m_skinUnlockPanel": "Panel/Card/SkinUnlockPanel",
            "// m_instagramPage": "the maker's page, until the remote setting url_instargam says otherwise",
            "m_instagramPage": "https://www.instagram.com/updraft.game/"}
-    panel = card((880, 980), "LEVEL 1\nCOMPLETED!", "orange", content, banner_size=(700, 220), banner_text_size=72)
+    # The skin offer covers the card but its foot, where Watch is.
+    panel = card((880, 1100), "LEVEL 1\nCOMPLETED!", "orange", content + [watch_button((0, -505))], banner_size=(700, 220),
+                 banner_text_size=72)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
     prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, paid into the next skin while one is locked, else plain or doubled by video, and once, from level 5 on, the maker's social page.")
@@ -507,6 +519,29 @@ def message():
     prefab("message.json", root, "A one-line message box.")
 
 
+# ---------------------------------------------------------------- watch
+
+def watch_button(pos):
+    """Under an end-of-run window's card: the run just flown, played again."""
+    return button("Watch", "WATCH", "blue", (300, 84), pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=42)
+
+
+def watch():
+    # The whole screen skips: a tap anywhere, the speed button aside.
+    skip = node("Skip", [stretch(), image([0, 0, 0, 0], raycast=True), {"type": "Button", "m_onClick": call(".", "WndWatch", "onClickSkip")}])
+    badge = node("Badge", [rect((420, 100), (0, 330), (0.5, 0))], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.1)]),
+        icon("Icon", "play", 56, (-150, 0)),
+        node("Text", [rect((300, 100), (30, 2)), label("WATCHING", 48, "#FFFFFF")]),
+    ])
+    speed = button("Speed", "1x", "white", (190, 110), (0, 200), call(".", "WndWatch", "onClickSpeed"), text_size=56,
+                   anchor=(0.5, 0))
+    hint = node("Hint", [rect((700, 70), (0, 110), (0.5, 0)), label("TAP TO SKIP", 40, [1, 1, 1, 0.8])])
+    wnd = {"type": "WndWatch", "m_speedText": "Speed/Text"}
+    root = node("Watch", [stretch(), wnd], [skip, badge, hint, speed], active=False)
+    prefab("watch.json", root, "Over a run watched again: what it is, its speed (1x or 2x), and a tap anywhere (or Back) to skip it.")
+
+
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
@@ -519,13 +554,15 @@ def dev_menu():
         button("NextLevel", "NEXT LEVEL", "blue", (560, 130), (0, 640), call("Panel", "DevMenu", "OnClickNextLevel"), "next", text_size=52),
         button("PrevLevel", "PREV LEVEL", "blue", (560, 130), (0, 480), call("Panel", "DevMenu", "OnClickPrevLevel"), text_size=52),
         button("ClearSave", "CLEAR SAVE", "red", (560, 130), (0, 320), call("Panel", "DevMenu", "OnClickClearSave"), "close", text_size=52),
+        button("SaveReplay", "SAVE REPLAY", "blue", (560, 130), (0, 160), call("Panel", "DevMenu", "OnClickSaveReplay"), "play",
+               text_size=52),
     ]
-    log = node("Log", [rect((600, 980), (0, -230)), label("", 22, "#D8E2FF", "Left")], active=False)
+    log = node("Log", [rect((600, 820), (0, -330)), label("", 22, "#D8E2FF", "Left")], active=False)
     panel = node("Panel", [rect((660, 1560)), {"type": "FitToScreen", "m_margin": 30}, {"type": "DevMenu"}], [
         node("Back", [stretch(), image([0.03, 0.05, 0.14, 0.86], "rounded", True, border_scale=1.0)]),
     ] + buttons + [log], active=False)
     root = node("Dev", [stretch()], [panel, toggle])
-    prefab("dev_menu.json", root, "The developer menu (a development build only): one level forward or back, clear the save, and the debug log; the toggle opens and closes it.")
+    prefab("dev_menu.json", root, "The developer menu (a development build only): one level forward or back, clear the save, write the last run's replay, and the debug log; the toggle opens and closes it.")
 
 
 # ---------------------------------------------------------------- the UI
@@ -541,6 +578,7 @@ PARTS = [
     ("GameOver", "game_over.json", game_over, "m_wndGameOver", True),
     ("GameWin", "game_win.json", game_win, "m_wndGameWin", True),
     ("RateUS", "rate_us.json", rate_us, "m_wndRateUS", True),
+    ("Watch", "watch.json", watch, "m_wndWatch", True),
     ("Message", "message.json", message, "m_msg", True),
     ("Dev", "dev_menu.json", dev_menu, None, False),
 ]

@@ -12,7 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view Suffix = ".replay";
 
 // A stage object's name as a file name: letters, digits, _ and - only.
 bool FileNameOk(const std::string& object) {
@@ -31,8 +30,8 @@ void Say(const std::string& line) {
 
 BestRuns::BestRuns(std::string folder, FileOps& ops) : m_folder(std::move(folder)), m_ops(ops) {}
 
-std::string BestRuns::PathOf(const std::string& object) const {
-    return FileNameOk(object) ? m_folder + "/" + object + std::string(Suffix) : std::string();
+std::string BestRuns::PathOf(const std::string& object, const char* suffix) const {
+    return FileNameOk(object) ? m_folder + "/" + object + suffix : std::string();
 }
 
 bool BestRuns::Better(const Replay& a, const Replay& b) {
@@ -48,16 +47,20 @@ void BestRuns::SetAside(const std::string& path, const std::string& why) {
         Say("best runs: " + path + " does not load (" + why + ") and cannot be moved aside; it is left alone");
 }
 
+// A file's text; false when there is none or it did not read (then set aside).
+bool BestRuns::Read(const std::string& path, size_t maxBytes, std::string& text) {
+    if (path.empty() || m_ops.KindOf(path) == FileOps::Kind::Missing) return false;
+    std::string why;
+    if (ReadAtMost(path, maxBytes, text, why)) return true;
+    SetAside(path, why);
+    return false;
+}
+
 std::optional<Replay> BestRuns::Load(const std::string& object) {
     const std::string path = PathOf(object);
-    if (path.empty()) return std::nullopt;
-    if (m_ops.KindOf(path) == FileOps::Kind::Missing) return std::nullopt;
     std::string text, why;
+    if (!Read(path, Replay::MaxBytes, text)) return std::nullopt;
     Replay r;
-    if (!ReadAtMost(path, Replay::MaxBytes, text, why)) {
-        SetAside(path, why);
-        return std::nullopt;
-    }
     if (why = r.Parse(text); !why.empty() || r.object != object) {
         SetAside(path, why.empty() ? "it holds the run of " + r.object : why);
         return std::nullopt;
@@ -72,12 +75,35 @@ std::optional<Replay> BestRuns::Get(const std::string& object, const std::string
     return r;
 }
 
+std::optional<GhostTrack> BestRuns::GetGhost(const std::string& object, const std::string& game, const std::string& stages) {
+    const std::optional<Replay> run = Get(object, game, stages);
+    const std::string path = PathOf(object, ".ghost");
+    std::string text;
+    if (!run || !Read(path, GhostTrack::MaxBytes, text)) return std::nullopt;
+    GhostTrack track;
+    if (const std::string why = track.Parse(text); !why.empty()) {
+        SetAside(path, why);
+        return std::nullopt;
+    }
+    // Left from an earlier best run (a crash between the two writes): no ghost until the next.
+    if (track.replay != run->Checksum()) return std::nullopt;
+    return track;
+}
+
+bool BestRuns::Keep(const std::string& path, const std::string& text, const std::string& what) {
+    std::string why;
+    const Replaced done = ReplaceFile(path, text, why, m_ops);
+    if (done != Replaced::Yes)
+        Say("best runs: " + std::string(done == Replaced::No ? "cannot keep" : "kept, but not durably,") + " the " + what + ": " + why);
+    return done != Replaced::No;
+}
+
 size_t BestRuns::TotalBytesBut(const std::string& path) const {
     size_t total = 0;
     std::error_code ec;
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() != Suffix || p.string() == path) continue;
+        if ((p.extension() != ".replay" && p.extension() != ".ghost") || p.stem().string() == fs::path(path).stem().string()) continue;
         const auto size = it->file_size(ec);
         if (!ec) total += static_cast<size_t>(size);
         ec.clear();
@@ -85,22 +111,22 @@ size_t BestRuns::TotalBytesBut(const std::string& path) const {
     return total;
 }
 
-bool BestRuns::Offer(const Replay& run) {
+bool BestRuns::Offer(const Replay& run, const GhostTrack& track) {
     if (!Replay::Finished(run.outcome)) return false;
     const std::string path = PathOf(run.object);
     if (path.empty()) return false;
     const std::optional<Replay> kept = Load(run.object);
     if (kept && kept->CheckFor(run.game, run.stages).empty() && !Better(run, *kept)) return false;
     const std::string text = run.Write();
-    if (text.size() > Replay::MaxBytes) return false;
-    if (TotalBytesBut(path) + text.size() > MaxTotalBytes) {
+    const std::string ghost = track.samples.empty() ? std::string() : track.Write();
+    if (text.size() > Replay::MaxBytes || ghost.size() > GhostTrack::MaxBytes) return false;
+    if (TotalBytesBut(path) + text.size() + ghost.size() > MaxTotalBytes) {
         if (!m_fullSaid) Say("best runs: " + m_folder + " holds " + std::to_string(MaxTotalBytes) + " bytes already; this run is not kept");
         m_fullSaid = true;
         return false;
     }
     m_ops.MakeFolders(m_folder);
-    std::string why;
-    const Replaced done = ReplaceFile(path, text, why, m_ops);
-    if (done != Replaced::Yes) Say("best runs: " + std::string(done == Replaced::No ? "cannot keep" : "kept, but not durably,") + " the run of " + run.object + ": " + why);
-    return done != Replaced::No;
+    if (!Keep(path, text, "run of " + run.object)) return false;
+    if (!ghost.empty()) Keep(PathOf(run.object, ".ghost"), ghost, "ghost of " + run.object);
+    return true;
 }

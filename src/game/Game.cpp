@@ -7,6 +7,7 @@
 #include "game/ReplayPlayer.h"
 #include "game/RingCounter.h"
 #include "game/RunRecorder.h"
+#include "game/RunWatch.h"
 #include "game/RunHud.h"
 #include "game/SkinWearer.h"
 #include "platform/app/DebugLog.h"
@@ -79,8 +80,10 @@ void Game::Restart() {
         }
     }
     if (SkinWearer* skins = SkinWearer::Get()) skins->EnableSkin();
-    SendLevelEvent("LEVEL_START");
-    EventTracker::SendEvent("level_start", "level", stats.level());
+    if (!Quiet()) {
+        SendLevelEvent("LEVEL_START");
+        EventTracker::SendEvent("level_start", "level", stats.level());
+    }
     if (RunRecorder* recorder = RunRecorder::Current()) recorder->RunStarted();
 }
 
@@ -109,8 +112,10 @@ void Game::Touch(bool pressed) {
 
 void Game::onGameOver() {
     Stats& stats = Stats::Instance();
-    SendLevelEvent("LEVEL_FAIL");
-    EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    if (!Quiet()) {
+        SendLevelEvent("LEVEL_FAIL");
+        EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    }
     if (m_ui) m_ui->ShowGameOver(m_levelManager->m_SubLevelIndex != 0, stats.scores());
     stats.bestScores(stats.scores());
     SoundsMan::Play("4pok", 0.0f);
@@ -119,12 +124,12 @@ void Game::onGameOver() {
 }
 
 void Game::onComplete() {
-    SendLevelEvent("LEVEL_COMPL");
+    if (!Quiet()) SendLevelEvent("LEVEL_COMPL");
     m_state = RunState::Landing;
 }
 
 void Game::onFinish() {
-    EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
+    if (!Quiet()) EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
     m_isFinished = true;
     SoundsMan::Play("game_completed", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
@@ -145,6 +150,17 @@ void Game::AdHidden(bool rewarded) {
 }
 
 Component* Game::HeroComponent() const { return dynamic_cast<Component*>(m_hero.Get()); }
+
+void Game::PutStand(const Stand& s) {
+    m_gemMultiplyPrize = s.multiplier;
+    m_isFinished = s.finished;
+    m_state = static_cast<RunState>(s.state);
+}
+
+bool Game::Quiet() {
+    const RunWatch* watch = RunWatch::Current();
+    return watch && watch->Active();
+}
 
 const char* Game::Outcome() const {
     switch (m_state) {

@@ -43,6 +43,17 @@ public:
     // The hero as the component it is, for its timed calls; null without one.
     Component* HeroComponent() const;
 
+    // How a run stood at its end, for a watch of it to put back afterwards.
+    struct Stand {
+        int multiplier = 1;
+        bool finished = false;
+        int state = 0;
+    };
+    Stand GetStand() const { return {m_gemMultiplyPrize, m_isFinished, static_cast<int>(m_state)}; }
+    void PutStand(const Stand& s);
+    // While a run is watched again nothing of it is sent to analytics.
+    static bool Quiet();
+
     void OnStart() override;
     void OnAppPause() override;
     static void RegisterType();

@@ -132,7 +132,11 @@ bool Replay::IsOutcome(std::string_view outcome) {
     return false;
 }
 
-std::string Replay::Write() const {
+std::string Replay::Write() const { return Digest::Sealed(Body()); }
+
+std::string Replay::Checksum() const { return Digest::Hex(Digest::Fnv64(Body())); }
+
+std::string Replay::Body() const {
     std::ostringstream out;
     out << FirstLine << Format << "\n";
     out << "game " << game << "\nstages " << stages << "\nlevel " << level << "\nstage " << stage << "\nobject " << object
@@ -150,8 +154,7 @@ std::string Replay::Write() const {
     out << "steps " << steps << "\noutcome " << outcome << " " << outcomeStep << "\nrings " << rings << "\ngems " << gems
         << "\nmultiplier " << multiplier << "\nhero " << FloatText(hero.x) << " " << FloatText(hero.y) << " "
         << FloatText(hero.z) << "\n";
-    const std::string body = out.str();
-    return body + "checksum " + Digest::Hex(Digest::Fnv64(body)) + "\n";
+    return out.str();
 }
 
 std::string Replay::Parse(std::string_view text) {
@@ -161,19 +164,10 @@ std::string Replay::Parse(std::string_view text) {
         if (text.size() > MaxBytes) return "longer than " + std::to_string(MaxBytes) + " bytes";
         if (text.find('\0') != std::string_view::npos) return "a NUL byte: a replay is plain text";
         if (text.substr(0, FirstLine.size()) != FirstLine) return "not an Updraft replay (its first line is not \"updraft replay 1\")";
-        // The checksum line is the last one; what a cut leaves ends before it.
-        std::string_view body = text;
-        if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-        const size_t lastStart = body.rfind('\n') == std::string_view::npos ? 0 : body.rfind('\n') + 1;
-        std::string_view last = body.substr(lastStart);
-        if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
-        constexpr std::string_view Key = "checksum ";
-        if (last.substr(0, Key.size()) != Key) return "it ends before its checksum line: cut short";
-        if (last.substr(Key.size()) != Digest::Hex(Digest::Fnv64(text.substr(0, lastStart))))
-            return "its checksum does not match what it holds: damaged or edited";
-
-        Lines lines(text.substr(0, lastStart));
+        std::string_view body;
         std::string err;
+        if (!Digest::Unseal(text, body, err)) return err;
+        Lines lines(body);
         const std::string_view first = lines.Take();
         uint64_t n = 0;
         if (!ReadWhole(first.substr(FirstLine.size()), 1000000, n)) return "line 1: the format needs a whole number";

@@ -65,6 +65,8 @@ public:
 
     // The document, its checksum line last.
     std::string Write() const;
+    // That line's digest (16 hexadecimal digits), which names this run.
+    std::string Checksum() const;
     // Empty when `text` is a whole replay, else what is wrong (and *this is
     // left as a blank replay).
     std::string Parse(std::string_view text);
@@ -79,4 +81,7 @@ public:
     static bool Finished(std::string_view outcome) { return outcome == "stage_finished" || outcome == "won"; }
 
     bool operator==(const Replay&) const = default;
+
+private:
+    std::string Body() const;
 };

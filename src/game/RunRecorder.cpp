@@ -10,6 +10,9 @@
 #include "game/StageSet.h"
 #include "platform/app/DebugLog.h"
 #include "platform/app/Random.h"
+#include "platform/core/Base64Url.h"
+#include "platform/prefs/ReplaceFile.h"
+#include "platform/math/Trig.h"
 #include "platform/scene/Node.h"
 
 RunRecorder::RunRecorder(Engine& engine) : m_engine(engine) {
@@ -46,7 +49,12 @@ void RunRecorder::RunStarted() {
     Level* level = levels ? levels->CurrentLevel() : nullptr;
     Component* hero = game ? game->HeroComponent() : nullptr;
     if (!level || !hero) return;
+    ++m_runNumber;
     m_run = Replay();
+    m_run.events.reserve(1024);
+    m_track = GhostTrack();
+    m_track.samples.reserve(2048);
+    m_firstPress = -1;
     m_run.game = UPDRAFT_VERSION;
     m_run.stages = StageSet::Id(m_engine.Config().assetsDir);
     m_run.level = Stats::Instance().level();
@@ -73,7 +81,26 @@ void RunRecorder::BeforeFixedStep(float) {
 }
 
 void RunRecorder::Touch(bool pressed) {
-    if (m_recording) Record({pressed ? Replay::Event::Kind::Press : Replay::Event::Kind::Release, StepsDone(), {}});
+    if (!m_recording) return;
+    Record({pressed ? Replay::Event::Kind::Press : Replay::Event::Kind::Release, StepsDone(), {}});
+    if (pressed && m_firstPress < 0) {
+        m_firstPress = StepsDone();
+        Sample();
+    }
+}
+
+double RunRecorder::StepsSinceFirstPress() const {
+    if (!m_recording || m_firstPress < 0) return -1.0;
+    return static_cast<double>(StepsDone() - m_firstPress) + m_engine.GetClock().StepFraction();
+}
+
+// The hero's place and pitch (its rotation is about x alone) for the ghost.
+void RunRecorder::Sample() {
+    const Game* game = Game::Instance();
+    const Component* hero = game ? game->HeroComponent() : nullptr;
+    if (!hero || m_track.samples.size() >= GhostTrack::MaxSamples) return;
+    const glm::quat q = hero->GetNode()->Rotation();
+    m_track.samples.push_back({hero->GetNode()->Position(), 2.0f * Math::Atan2(q.x, q.w)});
 }
 
 void RunRecorder::Record(Replay::Event event) {
@@ -89,6 +116,8 @@ void RunRecorder::FixedStep(float) {
     if (!m_recording) return;
     m_run.steps = StepsDone() + 1;
     NoteOutcome(m_run, m_run.steps);
+    const bool ghostGoesOn = m_run.outcomeStep < 0 || m_run.steps - m_run.outcomeStep <= GhostTailSteps;
+    if (m_firstPress >= 0 && ghostGoesOn && (m_run.steps - m_firstPress) % GhostTrack::Every == 0) Sample();
     if ((m_run.outcomeStep >= 0 && m_run.steps - m_run.outcomeStep >= TailSteps) || m_run.steps >= Replay::MaxSteps) Finish();
 }
 
@@ -116,18 +145,39 @@ void RunRecorder::FillEnd(Replay& run) {
 
 void RunRecorder::Finish() {
     m_recording = false;
-    // A run the hero never started is no run.
-    if (m_run.events.empty()) return;
+    // A run the hero never started is no run, whatever timed calls came in it.
+    if (m_firstPress < 0) return;
     FillEnd(m_run);
     m_last = m_run;
-    if (m_best && Replay::Finished(m_run.outcome) && m_engine.GetPrefs().Saves()) m_best->Offer(m_run);
+    if (m_best && Replay::Finished(m_run.outcome) && m_engine.GetPrefs().Saves()) {
+        m_track.replay = m_run.Checksum();
+        m_best->Offer(m_run, m_track);
+    }
 }
 
 std::optional<Replay> RunRecorder::LastRun() const {
-    if (m_recording && !m_run.events.empty()) {
+    if (m_recording && m_firstPress >= 0) {
         Replay now = m_run;
         FillEnd(now);
         return now;
     }
     return m_last;
+}
+
+bool RunRecorder::SaveLastRun() {
+    const std::optional<Replay> run = LastRun();
+    const std::string path = m_engine.DataPath("last-run.replay");
+    if (!run || path.empty()) {
+        DebugLog::Write("replay: no run was flown yet");
+        return false;
+    }
+    const std::string text = run->Write();
+    std::string why;
+    if (ReplaceFile(path, text, why) == Replaced::No) {
+        DebugLog::Write("replay: cannot write " + path + ": " + why);
+        return false;
+    }
+    DebugLog::Write("replay: the last run is in " + path);
+    DebugLog::Write("replay: its link is ?replay=" + Base64Url(text));
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/GhostTrack.h"
 #include "game/Replay.h"
 #include "platform/app/Engine.h"
 
@@ -15,10 +16,12 @@ class BestRuns;
 // come into it, so a run flown in a window at any frame rate plays back the
 // same. A run ends at the next restart, a reload, the game's end, or
 // TailSteps after its outcome; a finished stage's run is offered to the
-// stage's best runs. Nothing is recorded while a replay plays.
+// stage's best runs, with the track of where the hero flew for its ghost.
+// Nothing is recorded while a replay plays.
 class RunRecorder : public EngineSystem {
 public:
     static constexpr long TailSteps = 1500;  // half a minute of the end is kept
+    static constexpr long GhostTailSteps = 100;  // the ghost's track goes on two seconds past the outcome
 
     explicit RunRecorder(Engine& engine);
     ~RunRecorder() override;
@@ -31,7 +34,16 @@ public:
     // The last run the hero flew: the one going on, as it stands, or the
     // last that ended; none when the hero has not flown yet.
     std::optional<Replay> LastRun() const;
+    // The developer menu's key: the last run as last-run.replay in the data
+    // folder, and its address part (?replay=...) in the debug log; false when
+    // no run was flown or it cannot be written.
+    bool SaveLastRun();
     bool Recording() const { return m_recording; }
+    // Counts the runs begun, so that a ghost knows a new one.
+    long RunNumber() const { return m_runNumber; }
+    // Steps since the hero's first press in the run going on, with the part
+    // of a step the frame is into; negative before it.
+    double StepsSinceFirstPress() const;
 
     // A run's outcome and its step, the first time the game has one, once
     // `steps` steps are done; then the rest of how it ends as the game stands.
@@ -46,11 +58,15 @@ private:
     long StepsDone() const;
     void Finish();
     void Record(Replay::Event event);
+    void Sample();
 
     Engine& m_engine;
     std::unique_ptr<BestRuns> m_best;
     Replay m_run;
+    GhostTrack m_track;
     std::optional<Replay> m_last;
+    long m_firstPress = -1;  // the run's step of its first press
+    long m_runNumber = 0;
     long m_startStep = 0;
     bool m_recording = false;
     bool m_begun = false;  // the first step's snapshot is taken

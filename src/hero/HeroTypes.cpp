@@ -5,6 +5,7 @@
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
+#include "hero/Ghost.h"
 #include "hero/HeroBooster.h"
 #include "hero/HeroMoveForward.h"
 #include "hero/WindSound.h"
@@ -18,4 +19,5 @@ void RegisterHeroTypes() {
     CameraController::RegisterType();
     CameraScaler::RegisterType();
     WindSound::RegisterType();
+    Ghost::RegisterType();
 }

@@ -15,6 +15,7 @@ class Window;
 class WndGameOver;
 class WndMainMenu;
 class WndRateUS;
+class WndWatch;
 class wndGameWin;
 class wndMessage;
 class wndRingCounter;
@@ -67,6 +68,7 @@ public:
     Ref<wndRingCounter> m_wndRingCounter;
     Ref<WndRateUS> m_wndRateUS;
     Ref<wndMessage> m_msg;
+    Ref<WndWatch> m_wndWatch;  // over a run watched again
     Ref<DevMenu> m_devMenu;
     Ref<Node> m_devMenuToggle;   // shown only in a development build
     std::vector<Ref<Window>> m_windows;  // every window, in drawing order
@@ -82,6 +84,8 @@ public:
     void HideWindow(RunWindow window) override;
     void EndContinueOffer(RunWindow window) override;
     void NoVideo() override;
+    void Watching(bool on) override;
+    void Message(const std::string& text) override { ShowMessage(text); }
 
     void ShowWinWithDelay();
     void ShowMessage(const std::string& text);
@@ -96,6 +100,7 @@ public:
     void onClickRestart();
     void onClickPlayMain() { ShowMainMenu(false); }
     void onClickShop() {}
+    void onClickWatch();
 
     void SetGemsCount(int gemScore);
     void RestartLevel();
@@ -127,6 +132,8 @@ private:
     Window* WindowOf(RunWindow window) const;
 
     std::vector<Ref<Window>> m_openOrder;
+    std::vector<Ref<Window>> m_watchedFrom;  // the windows that stepped aside for a watch
+    bool m_watching = false;
     int m_logListener = 0;
     static inline UIProc* _instance = nullptr;
 };

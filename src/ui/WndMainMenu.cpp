@@ -4,6 +4,7 @@
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
+#include "hero/Ghost.h"
 #include "platform/app/PageOpener.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -24,6 +25,7 @@ void WndMainMenu::onShowWnd() {
     const Stats& stats = Stats::Instance();
     if (Toggle* t = m_sfxMute.Get()) t->SetIsOnWithoutNotify(stats.muteSFX());
     if (Toggle* t = m_vibroMute.Get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+    if (Toggle* t = m_ghostOff.Get()) t->SetIsOnWithoutNotify(!Ghost::Shown());
     if (TextLabel* t = m_txtLevel.Get()) t->text("LEVEL " + std::to_string(stats.level()));
 }
 
@@ -42,6 +44,10 @@ void WndMainMenu::onClickVibro() {
     Stats& stats = Stats::Instance();
     if (Toggle* t = m_vibroMute.Get()) stats.muteVibro(t->isOn());
     Vibro::Mute(stats.muteVibro());
+}
+
+void WndMainMenu::onClickGhost() {
+    if (Toggle* t = m_ghostOff.Get()) Ghost::Show(!t->isOn());
 }
 
 void WndMainMenu::onClickRateUS() {
@@ -66,10 +72,12 @@ void WndMainMenu::RegisterType() {
         .Field("m_btnDubl", &WndMainMenu::m_btnDubl)
         .Field("m_sfxMute", &WndMainMenu::m_sfxMute)
         .Field("m_vibroMute", &WndMainMenu::m_vibroMute)
+        .Field("m_ghostOff", &WndMainMenu::m_ghostOff)
         .Field("m_txtLevel", &WndMainMenu::m_txtLevel)
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)
+        .Method("onClickGhost", &WndMainMenu::onClickGhost)
         .Method("onClickRateUS", &WndMainMenu::onClickRateUS)
         .Method("onClickShop", &WndMainMenu::onClickShop);
 }

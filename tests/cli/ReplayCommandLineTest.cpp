@@ -1,6 +1,7 @@
 // --save-replay and --replay through the game binary: a scripted run
 // recorded and replayed headless ends the same, leaves the save as it was,
 // and a replay that is damaged or made for another game is refused.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,4 +122,40 @@ TEST_F(ReplayCommandLine, AReplayThatDoesNotLoadIsStatusThreeAndSaysWhy) {
     EXPECT_EQ(idle.status, 4);
     EXPECT_NE(idle.err.find("no run was flown"), std::string::npos) << idle.err;
     EXPECT_FALSE(fs::exists(dir + "/idle.replay"));
+}
+
+// A finished stage leaves its best run and ghost; flown again, the ghost flies
+// beside the hero and the run is the same as with ghosts switched off.
+TEST_F(ReplayCommandLine, AGhostFliesBesideTheRunAndChangesNothingOfIt) {
+    const std::string firstStage = Slurp(fs::path(TestEngine::AssetsDir()).parent_path().string() + "/tests/web/first_stage.txt");
+    Record(firstStage, "23");
+    ASSERT_TRUE(fs::exists(dir + "/data/best-runs/Stage1.replay"));
+    ASSERT_TRUE(fs::exists(dir + "/data/best-runs/Stage1.ghost"));
+    const std::string script = Write("again.txt", "1.3 press\n1.4 release\n2.5 press\n2.6 release\n4.0 press\n5.3 release\n");
+    auto fly = [&](const std::string& data) {
+        const GameRun r = RunGame({"--headless", "--seed", "11", "--data-dir", data, "--input", script, "--seconds", "6", "--report", "-"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        json report = json::parse(r.out);
+        const json ghost = report["ghost"];
+        for (const char* varies : {"wall_time", "frame_ms", "ghost"}) report.erase(varies);
+        // The trusted clock's line tells the real time the game took to start.
+        json& log = report["log"];
+        log.erase(std::remove_if(log.begin(), log.end(), [](const json& l) { return l.get<std::string>().rfind("Anti CHEAT", 0) == 0; }),
+                  log.end());
+        return std::make_pair(report, ghost);
+    };
+    fs::copy(dir + "/data", dir + "/off", fs::copy_options::recursive);
+    fs::remove(dir + "/off/prefs.json.lock");
+    {
+        // The settings' switch, as the player leaves it.
+        std::string save = Slurp(dir + "/off/prefs.json");
+        save.insert(save.find('{') + 1, "\n\t\"ghost_off\": 1,");
+        std::ofstream(dir + "/off/prefs.json", std::ios::trunc) << save;
+    }
+    const auto [with, ghost] = fly(dir + "/data");
+    const auto [without, none] = fly(dir + "/off");
+    ASSERT_TRUE(ghost.is_object()) << "no ghost flew";
+    EXPECT_NE(ghost["pos"], with["hero"]["pos"]) << "the ghost flies the best run, not this one";
+    EXPECT_TRUE(none.is_null());
+    EXPECT_EQ(with, without);
 }

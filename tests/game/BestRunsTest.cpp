@@ -134,3 +134,34 @@ TEST_F(BestRunsFolder, IsBoundedAndAFailedWriteKeepsTheOldBest) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_TRUE(best.Offer(Finished("Stage1", 11, 40, 900)));
 }
+
+// The ghost's track goes with the best run it was flown in, and flies between its samples.
+TEST_F(BestRunsFolder, KeepsTheGhostOfTheBestRunAndNoOther) {
+    BestRuns best(folder());
+    const Replay run = Finished("Stage1", 10, 40, 900);
+    GhostTrack track;
+    track.replay = run.Checksum();
+    track.samples = {{{0, 30, 0}, 0.0f}, {{0, 31, 4}, -0.5f}, {{0, 33, 8}, -1.0f}};
+    ASSERT_TRUE(best.Offer(run, track));
+    const auto kept = best.GetGhost("Stage1", "0.1.0", "00000000000000aa");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, track);
+    glm::vec3 at;
+    float pitch = 0.0f;
+    ASSERT_TRUE(kept->At(6.0, at, pitch));  // halfway from the second sample to the third
+    EXPECT_EQ(at, glm::vec3(0, 32, 6));
+    EXPECT_FLOAT_EQ(pitch, -0.75f);
+    EXPECT_FALSE(kept->At(-0.5, at, pitch));
+    EXPECT_FALSE(kept->At(8.5, at, pitch)) << "past its last sample the ghost is gone";
+    // A ghost left from another run (a crash between the two writes) flies for none.
+    const std::string ghost = Slurp(folder() + "/Stage1.ghost");
+    ASSERT_TRUE(best.Offer(Finished("Stage1", 12, 40, 900)));
+    std::ofstream(folder() + "/Stage1.ghost", std::ios::trunc) << ghost;
+    EXPECT_FALSE(best.GetGhost("Stage1", "0.1.0", "00000000000000aa"));
+    // A damaged one is set aside like a damaged run.
+    std::ofstream(folder() + "/Stage1.ghost", std::ios::trunc) << ghost.substr(0, ghost.size() / 2);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(best.GetGhost("Stage1", "0.1.0", "00000000000000aa"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Stage1.ghost does not load"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder() + "/Stage1.ghost"));
+}

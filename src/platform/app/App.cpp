@@ -89,7 +89,7 @@ struct Session {
 
 // --save-replay: the last run flown, to a file (atomically) or standard output.
 bool SaveReplay(const CommandLine& cl, const GameHooks& hooks) {
-    const std::string text = hooks.lastReplay ? hooks.lastReplay() : std::string();
+    const std::string text = hooks.replays.last ? hooks.replays.last() : std::string();
     if (text.empty()) {
         std::fprintf(stderr, "updraft: --save-replay: no run was flown; nothing written\n");
         return false;
@@ -109,7 +109,7 @@ bool SaveReplay(const CommandLine& cl, const GameHooks& hooks) {
 int Finish(Session& s, const GameHooks& hooks, int status) {
     Engine& engine = *s.engine;
     engine.Quit();
-    if (const std::string why = hooks.replayFailure ? hooks.replayFailure() : std::string(); !why.empty()) {
+    if (const std::string why = hooks.replays.failure ? hooks.replays.failure() : std::string(); !why.empty()) {
         std::fprintf(stderr, "updraft: the replay %s could not be played: %s\n", s.cl.replayFile.c_str(), why.c_str());
         status = 3;
     }
@@ -205,11 +205,14 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
 
     RegisterPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
+    // A replay that does not load is status 3; in the page, a message box in the game.
+    std::string refused;
     if (replaying) {
-        const std::string bad = hooks.loadReplay ? hooks.loadReplay(cl.replayFile, config.assetsDir) : "this game plays no replays";
+        const std::string bad = hooks.replays.load ? hooks.replays.load(cl.replayFile, config.assetsDir) : "this game plays no replays";
         if (!bad.empty()) {
             std::fprintf(stderr, "updraft: the replay %s does not load: %s\n", cl.replayFile.c_str(), bad.c_str());
-            return 3;
+            if (!WindowedRun::InPage) return 3;
+            refused = bad;
         }
     }
 
@@ -245,7 +248,7 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     UiInput& ui = s.ui;
     Engine& engine = s.engine.emplace(config);
     // A replay plays on the player's save and settings and leaves them, and the analytics, as they were.
-    if (replaying)
+    if (replaying && refused.empty())
         engine.GetPrefs().StopSaving();
     else
         EventRecorder::SetFile(engine.DataPath("events.jsonl"));
@@ -267,13 +270,15 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     }
     // Headless, a replay runs to its end in frames of one physics step.
     const bool quitAtReplayEnd = replaying && !windowed && !cl.seconds && !cl.frames;
-    if (replaying) {
-        const std::string bad = hooks.playReplay ? hooks.playReplay(quitAtReplayEnd) : "this game plays no replays";
+    if (replaying && refused.empty()) {
+        const std::string bad = hooks.replays.play ? hooks.replays.play(quitAtReplayEnd) : "this game plays no replays";
         if (!bad.empty()) {
             std::fprintf(stderr, "updraft: the replay %s does not load: %s\n", cl.replayFile.c_str(), bad.c_str());
-            return 3;
+            if (!WindowedRun::InPage) return 3;
+            refused = bad;
         }
     }
+    if (!refused.empty() && hooks.replays.refuse) hooks.replays.refuse(refused);
     UiLayout::Apply(Screen::Size());
 
     if (hooks.addReportFields) hooks.addReportFields(s.report);

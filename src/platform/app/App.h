@@ -4,6 +4,23 @@
 
 class Report;
 
+// What the game does with replays (--replay, --save-replay).
+struct ReplayHooks {
+    // Before any window opens: reads and checks the replay (against the
+    // assets folder's stages); what keeps it from playing, or empty.
+    std::function<std::string(const std::string& file, const std::string& assetsDir)> load;
+    // After prepareRun: the loaded replay plays once the scene is up
+    // (quitting after it when asked); what keeps it from playing, or empty.
+    std::function<std::string(bool quitAtEnd)> play;
+    // In the page, where no command line shows an exit status: why the
+    // address's replay does not load, for a message box in the game.
+    std::function<void(const std::string& why)> refuse;
+    // After the run: why the replay stopped short of playing, or empty.
+    std::function<std::string()> failure;
+    // The last run flown, as a replay's text; empty when none was.
+    std::function<std::string()> last;
+};
+
 // What the game gives the application: its component types and its report fields.
 struct GameHooks {
     std::function<void()> registerTypes;
@@ -11,16 +28,7 @@ struct GameHooks {
     // After the scene has loaded, before its first frame: what is wrong with
     // the start the command line asks for (exit status 2), or empty.
     std::function<std::string()> prepareRun;
-    // --replay FILE: first, before any window opens, the game reads and
-    // checks the replay (against the assets folder's stages); then, after
-    // prepareRun, it sets it to play once the scene is up (quitting after it
-    // when asked). Each gives what keeps it from playing (exit status 3), or empty.
-    std::function<std::string(const std::string& file, const std::string& assetsDir)> loadReplay;
-    std::function<std::string(bool quitAtEnd)> playReplay;
-    // After the run: why the replay stopped short of playing (status 3 too), or empty.
-    std::function<std::string()> replayFailure;
-    // --save-replay: the last run flown, as a replay's text; empty when none was.
-    std::function<std::string()> lastReplay;
+    ReplayHooks replays;
 };
 
 // Runs the game from its command line and returns the exit status:

@@ -69,7 +69,7 @@ void Engine::LoadScene(const std::string& file) {
 }
 
 void Engine::Frame(float gameDelta, float realDelta) {
-    m_clock.BeginFrame(gameDelta, realDelta);
+    m_clock.BeginFrame(gameDelta * m_timeScale, realDelta);
     m_frameTimes.Add(realDelta);
     m_scene->RunPendingStarts();
     if (m_inputPump) m_inputPump();

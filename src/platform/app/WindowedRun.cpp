@@ -14,6 +14,7 @@
 #include "platform/window/WindowEvents.h"
 
 const bool WindowedRun::HeadlessWithoutWindow = true;
+const bool WindowedRun::InPage = false;
 
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;
