@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 install(TARGETS updraft RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/updraft/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/tools/install/updraft.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 256 128 64 48)
+foreach(size 512 256 192 128 64 48)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/updraft-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME updraft.png)
 endforeach()

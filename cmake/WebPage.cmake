@@ -21,12 +21,24 @@ file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS ${WEB_ASSETS})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)
 
-# The page itself and its icon.
-configure_file(${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-configure_file(${WEB_DIR}/manifest.json ${CMAKE_BINARY_DIR}/manifest.json COPYONLY)
-if(EXISTS ${CMAKE_SOURCE_DIR}/assets/icons/updraft-256.png)
-  configure_file(${CMAKE_SOURCE_DIR}/assets/icons/updraft-256.png ${CMAKE_BINARY_DIR}/icon.png COPYONLY)
-endif()
+# The page itself, its manifest and icons.
+set(PAGE_FILES)
+foreach(name index.html app.js manifest.json)
+  configure_file(${WEB_DIR}/${name} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+  list(APPEND PAGE_FILES ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+foreach(icon 192 512 maskable-192 maskable-512)
+  configure_file(${CMAKE_SOURCE_DIR}/assets/icons/updraft-${icon}.png ${CMAKE_BINARY_DIR}/icon-${icon}.png COPYONLY)
+  list(APPEND PAGE_FILES ${CMAKE_BINARY_DIR}/icon-${icon}.png)
+endforeach()
+# Then the service worker, named after what it keeps, and the compressed copies.
+find_program(NODE node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/pack_page.mjs ${CMAKE_BINARY_DIR} ${WEB_DIR}/sw.js
+  DEPENDS updraft $<TARGET_FILE:updraft> ${PAGE_FILES} ${WEB_DIR}/sw.js ${CMAKE_SOURCE_DIR}/tools/pack_page.mjs
+  COMMENT "Packing the page: its service worker and compressed copies"
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # The browser's HttpFetch on its own, for the page's test (tests/web/check_page.mjs).
 add_executable(fetch_probe ${CMAKE_SOURCE_DIR}/tests/web/fetch_probe.cpp)

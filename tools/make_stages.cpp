@@ -119,8 +119,17 @@ ordered_json LevelsPrefab(const Design& d) {
         manager["m_subLevels"].push_back({{"amount", l.stages.size()}});
         for (size_t s = 0; s < l.stages.size(); ++s) {
             ++index;
-            manager["m_levels"].push_back("Stage" + std::to_string(index));
-            children.push_back({{"prefab", "prefabs/stages/stage" + std::to_string(index) + ".json"}});
+            const std::string name = "Stage" + std::to_string(index);
+            manager["m_levels"].push_back(name);
+            // Built from its file only while it is in play.
+            ordered_json level;
+            level["type"] = "Level";
+            level["m_content"] = "prefabs/stages/stage" + std::to_string(index) + ".json";
+            ordered_json stage;
+            stage["name"] = name;
+            stage["active"] = false;
+            stage["components"] = ordered_json::array({level});
+            children.push_back(stage);
         }
     }
     ordered_json root;
@@ -128,7 +137,7 @@ ordered_json LevelsPrefab(const Design& d) {
     root["components"] = ordered_json::array({manager});
     root["children"] = children;
     ordered_json file;
-    file["// "] = "The row of stage objects, three to a level, and the start marker: written by tools/make_stages.";
+    file["// "] = "The row of stage objects, three to a level, and the start marker: written by tools/make_stages. Each stage object builds its objects from its own file while it is in play.";
     file["root"] = root;
     return file;
 }

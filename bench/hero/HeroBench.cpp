@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include "StageRun.h"
+#include "data/Stats.h"
+#include "game/Game.h"
+#include "game/LevelManager.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,6 +21,7 @@
 #include "support/AllocCounter.h"
 #include "support/BulletMirror.h"
 #include "support/Percentile.h"
+#include "support/Preemption.h"
 
 namespace {
 
@@ -49,25 +53,51 @@ void StageHeroFlying(benchmark::State& state) { Measure(state, false); }
 void StageHeroAndDebris(benchmark::State& state) { Measure(state, true); }
 
 // The engine's physics step and a bare Bullet world of the same scene, in
-// turn: before each bare step (untimed) the bare world takes the state the
-// engine's step left. Argument 1: with 60 debris bodies.
+// turn, the first of the two alternating: before each pair of steps
+// (untimed) the bare world takes the engine's state, so both step from the
+// same state and meet the same rings and crystals. The whole frame around
+// the engine's step (the game's logic, effects, UI layout and physics; no
+// drawing) is timed too, against the same bare step; frames that restart the
+// run are left out of it. Samples that a context switch hit are counted
+// apart. Argument 1: with 60 debris bodies.
 void StageOverBare(benchmark::State& state) {
     StageRun engine(state.range(0) == 1);
     Settle(engine);
     BulletMirror bare(PhysicsWorld::Instance());
     const Node* hero = engine.GetHero().GetNode();
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ours, theirs;
-    for (auto _ : state) {
-        engine.Step();
-        ours.push_back(engine.LastStepSeconds() * 1e6);
-        bare.Sync(hero);
-        const auto t0 = Clock::now();
+    SampleTimer timer;
+    Samples step, frame, theirs;
+    long restarts = 0, iteration = 0;
+    auto stepBare = [&] {
+        timer.Start();
         bare.Step(StageRun::StepLength);
-        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        theirs.Add(timer);
+    };
+    for (auto _ : state) {
+        bare.Sync(hero);
+        const bool bareFirst = (iteration++ & 1) != 0;
+        if (bareFirst) stepBare();
+        timer.Start();
+        engine.Step();
+        double us = 0.0;
+        const bool whole = timer.Stop(us);
+        if (!whole) {
+            ++step.preempted;
+            ++frame.preempted;
+        } else {
+            step.kept.push_back(engine.LastStepSeconds() * 1e6);
+            if (engine.LastStepRestarted()) ++restarts;
+            else frame.kept.push_back(us);
+        }
+        if (!bareFirst) stepBare();
     }
-    ReportSideBySide(state, ours, theirs);
+    ReportSideBySide(state, step, theirs, "engine");
+    ReportSideBySide(state, frame, theirs, "frame");
+    state.counters["restart_frames"] = static_cast<double>(restarts);
     state.counters["bare_bodies"] = bare.Bodies();
+    state.counters["bare_static_pairs"] = bare.StaticPairs();
+    state.counters["bare_trigger_contacts"] = static_cast<double>(bare.TriggerContacts());
+    state.counters["engine_pickups"] = engine.Pickups();
 }
 
 // Heap allocations of whole frames of the real flight: the hero collects
@@ -115,8 +145,35 @@ void HeadlessThirtySeconds(benchmark::State& state) {
     }
 }
 
+// Switching to another stage as the game does between stages (the last one's
+// objects go, the next one's are built from its file) and the frame after it,
+// in which the new colliders join the physics world: for every stage of the
+// row in turn, against a frame's budget at 60 frames a second (16.7 ms).
+void StageSwitch(benchmark::State& state) {
+    StageRun run(false);
+    Game& game = *Game::Instance();
+    LevelManager& levels = *LevelManager::Instance();
+    const int stages = static_cast<int>(levels.m_levels.size());
+    std::vector<double> ms;
+    int next = 1;
+    for (auto _ : state) {
+        Stats::Instance().level(next / 3 + 1);
+        Stats::Instance().levelIndex(next / 3 * 3);
+        levels.m_SubLevelIndex = next % 3;
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Restart();
+        run.Step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        next = (next + 1) % stages;
+    }
+    state.counters["switch_ms_p50"] = Percentile(ms, 0.5);
+    state.counters["switch_ms_max"] = Percentile(ms, 1.0);
+    state.counters["stages"] = stages;
+}
+
 }  // namespace
 
+BENCHMARK(StageSwitch)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(StageHeroFlying)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageHeroAndDebris)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageOverBare)->Arg(0)->Arg(1)->ArgName("debris")->Iterations(6000)->Unit(benchmark::kMicrosecond);

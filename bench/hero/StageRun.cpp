@@ -14,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiLayout.h"
 #include "support/AllocCounter.h"
 #include "support/BenchEngine.h"
 
@@ -33,11 +34,12 @@ public:
     void OnFixedUpdate() override {
         Game* game = Game::Instance();
         if (over) return;
-        if (!hero->m_started) {
+        const FlightState state = hero->State();
+        if (!state.started) {
             if (--wait <= 0) Touch(*game, true);
             return;
         }
-        if (hero->m_isGameOver || hero->m_isFinished || hero->HeroPosition().z > 225.0f) {
+        if (state.ended || state.finishing || hero->HeroPosition().z > 225.0f) {
             over = true;
             return;
         }
@@ -46,7 +48,7 @@ public:
         const float h = above ? hit.distance : 1000.0f;
         if (!pressed && h < 9.0f)
             Touch(*game, true);
-        else if (pressed && (h > 13.0f || hero->m_dive))
+        else if (pressed && (h > 13.0f || state.diving))
             Touch(*game, false);
     }
     void OnUpdate() override {
@@ -144,6 +146,9 @@ StageRun::StageRun(bool withDebris, Crates crates) {
     Physics::Gravity();  // makes the world, so the timer comes after it
     m_timer = std::make_unique<StepTimer>();
     m_engine->AddSystem(m_timer.get());
+    // The UI is laid out after each frame, as in the game.
+    m_layout = std::make_unique<UiLayout>();
+    m_engine->AddSystem(m_layout.get());
     // The game takes touches from 0.6 s on.
     for (int i = 0; i < 35; ++i) Step();
     m_pilot = scene.CreateNode("autopilot")->AddComponent<Autopilot>();
@@ -166,6 +171,7 @@ StageRun::StageRun(bool withDebris, Crates crates) {
 }
 
 StageRun::~StageRun() {
+    m_engine->RemoveSystem(m_layout.get());
     m_engine->RemoveSystem(m_timer.get());
 }
 

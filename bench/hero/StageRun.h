@@ -10,6 +10,7 @@ class Engine;
 class Hero;
 class Node;
 class StepTimer;
+class UiLayout;
 
 // The game's scene (stage 1 of level 1) with the hero flown by a steady
 // player: press below 9 units over the ground, let go above 13, and after a
@@ -52,6 +53,7 @@ public:
 private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<StepTimer> m_timer;
+    std::unique_ptr<UiLayout> m_layout;
     Autopilot* m_pilot = nullptr;
     Hero* m_hero = nullptr;
 };

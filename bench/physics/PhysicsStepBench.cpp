@@ -15,6 +15,7 @@
 #include "support/AllocCounter.h"
 #include "support/BulletMirror.h"
 #include "support/Percentile.h"
+#include "support/Preemption.h"
 
 namespace {
 
@@ -37,27 +38,39 @@ void Measure(benchmark::State& state, bool withDebris, bool kinematicHero) {
 void EngineHeroThroughTriggers(benchmark::State& state) { Measure(state, false, state.range(0) == 1); }
 void EngineHeroAndDebris(benchmark::State& state) { Measure(state, true, false); }
 
-// Both worlds stepped in turn, each step timed; the bare one takes the state
-// the engine's step left (untimed) before it steps.
+// Both worlds stepped in turn, each step timed, the first of the two
+// alternating; before each pair (untimed) the bare one takes the engine's
+// state, so both step from the same state and meet the same triggers.
+// Samples a context switch hit are counted apart.
 void EngineOverBare(benchmark::State& state) {
     EngineScene engine(true);
     for (int i = 0; i < SettleSteps; ++i) engine.Step();
     BulletMirror bare(engine.World());
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ours, theirs;
+    SampleTimer timer;
+    Samples ours, theirs;
+    long iteration = 0;
     const long entersBefore = engine.TriggerEnters();
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        engine.Step();
-        ours.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         bare.Sync(engine.Hero());
-        const auto t1 = Clock::now();
-        bare.Step(DebrisLayout::Step);
-        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t1).count());
+        const bool bareFirst = (iteration++ & 1) != 0;
+        if (bareFirst) {
+            timer.Start();
+            bare.Step(DebrisLayout::Step);
+            theirs.Add(timer);
+        }
+        timer.Start();
+        engine.Step();
+        ours.Add(timer);
+        if (!bareFirst) {
+            timer.Start();
+            bare.Step(DebrisLayout::Step);
+            theirs.Add(timer);
+        }
     }
     ReportSideBySide(state, ours, theirs);
     state.counters["engine_trigger_enters"] = static_cast<double>(engine.TriggerEnters() - entersBefore);
     state.counters["bare_trigger_contacts"] = static_cast<double>(bare.TriggerContacts());
+    state.counters["bare_static_pairs"] = bare.StaticPairs();
 }
 
 // The first steps after a scene loads, warming included: how many allocations

@@ -12,10 +12,13 @@
 
 namespace {
 
-// Layers as Bullet's filter bits, and one more bit that keeps static objects
-// from pairing with each other, as Bullet's default filters do.
+// Layers as Bullet's filter bits, with Bullet's own rule on top: objects
+// that do not move (static, kinematic, a trigger standing in the stage) never
+// pair with each other. Those carry only the static bit and ask for the
+// layers they meet; moving ones carry their layer's bit and ask for the
+// layers they meet and the static bit.
 constexpr unsigned StaticBit = 1u << 30;
-int Group(int layer, bool fixed) { return static_cast<int>((1u << layer) | (fixed ? StaticBit : 0u)); }
+int Group(int layer, bool fixed) { return static_cast<int>(fixed ? StaticBit : 1u << layer); }
 int Mask(int layer, bool fixed) {
     const unsigned mask = Layers::CollisionMask(layer) & ~StaticBit;
     return static_cast<int>(fixed ? mask : mask | StaticBit);
@@ -59,6 +62,7 @@ BulletMirror::BulletMirror(PhysicsWorld& engine)
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_configuration.get())) {
+    m_contacts.reserve(256);
     m_world->setGravity(engine.DynamicsWorld().getGravity());
     m_world->setForceUpdateAllAabbs(engine.DynamicsWorld().getForceUpdateAllAabbs());
 }
@@ -82,7 +86,7 @@ void BulletMirror::AddObject(const btCollisionObject& engine, int layer) {
         CopySettings(*body, *bare);
         CopyState(*body, *bare);
         m_bodyOf[&engine] = bare.get();
-        const bool fixed = body->isStaticObject();
+        const bool fixed = body->isStaticOrKinematicObject();
         m_world->addRigidBody(bare.get(), Group(layer, fixed), Mask(layer, fixed));
         m.object = std::move(bare);
     } else {
@@ -218,15 +222,31 @@ void BulletMirror::Sync(const Node* hero) {
 
 void BulletMirror::Step(float dt) {
     m_world->stepSimulation(dt, 0, dt);
-    // Trigger contacts, as Bullet reports them: touching manifolds with a trigger on one side.
+    // Trigger contacts, as Bullet reports them: touching manifolds with a
+    // trigger on one side, kept for after the step as a program would.
+    m_contacts.clear();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const int flags = m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags();
-        if (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) ++m_triggerContacts;
+        if (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) m_contacts.emplace_back(m->getBody0(), m->getBody1());
     }
+    m_triggerContacts += static_cast<long>(m_contacts.size());
     const btVector3 to = m_rayFrom - btVector3(0, 400, 0);
     btCollisionWorld::ClosestRayResultCallback ray(m_rayFrom, to);
     m_world->rayTest(m_rayFrom, to, ray);
+}
+
+int BulletMirror::StaticPairs() const {
+    btOverlappingPairCache* cache = m_world->getBroadphase()->getOverlappingPairCache();
+    int pairs = 0;
+    for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) {
+        const btBroadphasePair& p = cache->getOverlappingPairArray()[i];
+        const auto* a = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+        const int triggers = (a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        pairs += !triggers && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject();
+    }
+    return pairs;
 }

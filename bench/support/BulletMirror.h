@@ -24,10 +24,12 @@ class PhysicsWorld;
 // as a program on Bullet alone finds them. Friction and bounciness combine by
 // the same rule: Bullet's rule is one for the whole process.
 //
-// Sync (not timed) makes the bare world the engine's as it stands after its
-// last step: bodies and colliders that came or went, every pose, velocity and
-// sleep state. Step (timed) then steps it once as the engine's world steps,
-// reads the trigger contacts and casts the hero's ray down.
+// Sync (not timed) makes the bare world the engine's as it stands: bodies and
+// colliders that came or went, every pose, velocity and sleep state. Called
+// before the engine's step, both worlds then step from the same state and
+// meet the same triggers (a ring the hero flies through is still there for
+// both). Step (timed) steps it once as the engine's world steps, gathers the
+// trigger contacts and casts the hero's ray down.
 class BulletMirror {
 public:
     explicit BulletMirror(PhysicsWorld& engine);
@@ -39,6 +41,8 @@ public:
     void Sync(const Node* hero);
     void Step(float dt);
     long TriggerContacts() const { return m_triggerContacts; }
+    // Pairs of solids that do not move that Bullet's broadphase holds (none, as in bare Bullet).
+    int StaticPairs() const;
     int Bodies() const { return static_cast<int>(m_objects.size()); }
 
 private:
@@ -66,4 +70,5 @@ private:
     std::vector<bool> m_triggerOnBody;                // for the triggers in m_current
     btVector3 m_rayFrom{0, 0, 0};
     long m_triggerContacts = 0;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> m_contacts;  // of the last step
 };

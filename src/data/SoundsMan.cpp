@@ -7,15 +7,32 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeBuilder.h"
 
-void SoundsMan::OnCreate() { _instance = Ref<SoundsMan>(this); }
+namespace {
+// The class-wide state, as long as the application runs (it goes with the engine).
+struct Shared {
+    std::map<std::string, Ref<AudioSource>> clips;  // m_clips
+    bool sfxMute = false;                           // m_sfxMute
+    Ref<SoundsMan> instance;                        // _instance
+};
+Shared& S() { return Engine::Service<Shared>(); }
+}  // namespace
+
+void SoundsMan::MuteSFX(bool mute) { S().sfxMute = mute; }
+
+bool SoundsMan::IsMuted() { return S().sfxMute; }
+
+SoundsMan* SoundsMan::Instance() { return S().instance.Get(); }
+
+void SoundsMan::OnCreate() { S().instance = Ref<SoundsMan>(this); }
 
 void SoundsMan::OnStart() {
     // A new scene's sounds replace the last one's.
-    m_clips.clear();
+    std::map<std::string, Ref<AudioSource>>& clips = S().clips;
+    clips.clear();
     Node* n = GetNode();
     for (size_t i = 0; i < n->ChildCount(); ++i) {
         Node* child = n->Child(i);
-        if (auto* source = child->GetComponent<AudioSource>()) m_clips[child->Name()] = Ref<AudioSource>(source);
+        if (auto* source = child->GetComponent<AudioSource>()) clips[child->Name()] = Ref<AudioSource>(source);
     }
     // The copies are made now, as the scene loads, not while the player flies.
     Scene& scene = Engine::Get().GetScene();
@@ -23,7 +40,7 @@ void SoundsMan::OnStart() {
     shelf->SetActive(false);
     m_shelf = Ref<Node>(shelf);
     m_spare.clear();
-    for (const auto& [name, source] : m_clips) {
+    for (const auto& [name, source] : clips) {
         std::vector<Node*>& spare = m_spare[name];
         spare.reserve(static_cast<size_t>(std::max(m_copiesPerSound, 1)) * 2);
         for (int k = 0; k < m_copiesPerSound; ++k) spare.push_back(MakeCopy(*source->GetNode(), *shelf));
@@ -44,8 +61,9 @@ void SoundsMan::Shelve(Node& copy) {
 }
 
 AudioSource* SoundsMan::Find(const std::string& name) {
-    auto it = m_clips.find(name);
-    return it == m_clips.end() ? nullptr : it->second.Get();
+    const auto& clips = S().clips;
+    auto it = clips.find(name);
+    return it == clips.end() ? nullptr : it->second.Get();
 }
 
 AudioSource* SoundsMan::Duplicate(AudioSource& source, float lifetime) {
@@ -74,9 +92,9 @@ static void Start(AudioSource& source, float delay) {
 }
 
 bool SoundsMan::Play(const std::string& name, float delay) {
-    if (m_sfxMute) return false;
+    if (IsMuted()) return false;
     AudioSource* source = Find(name);
-    SoundsMan* self = _instance.Get();
+    SoundsMan* self = Instance();
     if (!source || !self) return false;
     // The same sound may overlap itself: a copy plays while the first goes on.
     if (source->IsPlaying())
@@ -86,9 +104,9 @@ bool SoundsMan::Play(const std::string& name, float delay) {
 }
 
 bool SoundsMan::PlayPitch(const std::string& name, float pitch, float delay) {
-    if (m_sfxMute) return false;
+    if (IsMuted()) return false;
     AudioSource* source = Find(name);
-    SoundsMan* self = _instance.Get();
+    SoundsMan* self = Instance();
     if (!source || !self) return false;
     AudioSource* copy = self->Duplicate(*source, delay + 2.0f);
     if (!copy) return false;
@@ -98,7 +116,7 @@ bool SoundsMan::PlayPitch(const std::string& name, float pitch, float delay) {
 }
 
 bool SoundsMan::Stop(const std::string& name) {
-    if (m_sfxMute) return false;
+    if (IsMuted()) return false;
     AudioSource* source = Find(name);
     if (!source) return false;
     if (source->IsPlaying()) source->Stop();

@@ -15,9 +15,9 @@ public:
     static bool Play(const std::string& name, float delay);
     static bool PlayPitch(const std::string& name, float pitch, float delay);
     static bool Stop(const std::string& name);
-    static void MuteSFX(bool mute) { m_sfxMute = mute; }
-    static bool IsMuted() { return m_sfxMute; }
-    static SoundsMan* Instance() { return _instance.Get(); }
+    static void MuteSFX(bool mute);
+    static bool IsMuted();
+    static SoundsMan* Instance();
 
     // Copies of each sound made ready when the scene starts, for sounds that
     // overlap themselves in play (more are made if a run needs them).
@@ -39,8 +39,4 @@ private:
     // Copies waiting, by sound, under an inactive node of their own.
     std::map<std::string, std::vector<Node*>> m_spare;
     Ref<Node> m_shelf;
-
-    static inline std::map<std::string, Ref<AudioSource>> m_clips;
-    static inline bool m_sfxMute = false;
-    static inline Ref<SoundsMan> _instance;
 };

@@ -17,6 +17,14 @@
 #include "services/Analytics.h"
 #include "services/EventTracker.h"
 
+namespace {
+// Whether the game's listeners are on the ads facade: they stay as long as
+// the application runs, and so does this.
+struct AdListeners {
+    bool added = false;  // _adListenersAdded
+};
+}  // namespace
+
 Game::Game() { _instance = this; }
 
 Game::Game(const Game& other)
@@ -38,8 +46,8 @@ void Game::OnStart() {
     clock.SetTargetFrameRate(clock.IsEditor() ? 10000 : 60);
     // The facade's listeners live as long as the application: added once,
     // they reach whichever game the scene holds now (a reload makes a new one).
-    if (!_adListenersAdded) {
-        _adListenersAdded = true;
+    if (bool& added = Engine::Service<AdListeners>().added; !added) {
+        added = true;
         ADs::AddShownListener([](bool rewarded) {
             if (Game* game = Instance()) game->AdShown(rewarded);
         });

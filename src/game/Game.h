@@ -63,5 +63,4 @@ private:
     enum class RunState { Waiting, Flying, Crashed, StageFinished, Landing, Won };
     RunState m_state = RunState::Waiting;
     static inline Game* _instance = nullptr;
-    static inline bool _adListenersAdded = false;
 };

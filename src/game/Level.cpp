@@ -4,14 +4,87 @@
 
 #include "game/FollowCamera.h"
 #include "game/Game.h"
+#include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/scene/KeptState.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeBuilder.h"
 
-void Level::EnableLevel(bool isEnable) { GetNode()->SetActive(isEnable); }
+void Level::EnableLevel(bool isEnable) {
+    // Built while the stage is still inactive, so its objects wake in the
+    // usual order when it turns on.
+    if (isEnable) BuildContent();
+    GetNode()->SetActive(isEnable);
+}
+
+void Level::BuildContent() {
+    if (HasContent()) return;
+    Engine& engine = Engine::Get();
+    // Not kept as a template: only the stage in play holds anything.
+    SceneLoader loader(engine.Templates());
+    std::unique_ptr<Node> built = loader.BuildPrefab(engine.AssetPath(m_content));
+    if (const Level* inner = built->GetComponent<Level>()) {
+        m_gradient = inner->m_gradient;
+        m_finishPoint = inner->m_finishPoint;
+    }
+    Node* self = GetNode();
+    while (built->ChildCount() > 0) built->Child(0)->SetParent(self, false);
+    m_built = true;
+    RestoreStates();
+}
+
+namespace {
+
+// Every component under `node` that keeps state, with a key that finds its
+// copy in a rebuild of the same file.
+template <class F>
+void ForEachKept(Node& node, const std::string& path, F&& f) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i)
+        if (auto* kept = dynamic_cast<KeptState*>(node.ComponentAt(i))) f(path + "#" + std::to_string(i), *kept);
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        Node& child = *node.Child(i);
+        ForEachKept(child, path + "/" + child.Name(), f);
+    }
+}
+
+}  // namespace
+
+void Level::KeepStates() {
+    m_kept.clear();
+    Node* self = GetNode();
+    for (size_t i = 0; i < self->ChildCount(); ++i)
+        ForEachKept(*self->Child(i), self->Child(i)->Name(), [&](const std::string& key, KeptState& kept) {
+            nlohmann::json state;
+            kept.KeepState(state);
+            if (!state.is_null()) m_kept[key] = std::move(state);
+        });
+}
+
+void Level::RestoreStates() {
+    if (m_kept.empty()) return;
+    Node* self = GetNode();
+    for (size_t i = 0; i < self->ChildCount(); ++i)
+        ForEachKept(*self->Child(i), self->Child(i)->Name(), [&](const std::string& key, KeptState& kept) {
+            if (auto it = m_kept.find(key); it != m_kept.end()) kept.RestoreState(it->second);
+        });
+    m_kept.clear();
+}
+
+void Level::ReleaseContent() {
+    if (!m_built || GetNode()->ActiveInHierarchy()) return;
+    KeepStates();
+    m_built = false;
+    m_finishPoint = Ref<Node>();
+    m_haveBounds = false;
+    Node* self = GetNode();
+    Scene& scene = Engine::Get().GetScene();
+    for (size_t i = 0; i < self->ChildCount(); ++i) scene.Destroy(self->Child(i));
+}
 
 void Level::OnEnable() {
+    BuildContent();  // when the stage was turned on by other means than EnableLevel
     m_haveBounds = false;
     Game* game = Game::Instance();
     if (!game || !game->m_cameraController) return;
@@ -41,5 +114,6 @@ void Level::RegisterType() {
     TypeRegistry::Instance()
         .Register<Level>("Level")
         .Field("m_finishPoint", &Level::m_finishPoint)
-        .Field("m_gradient", &Level::m_gradient);
+        .Field("m_gradient", &Level::m_gradient)
+        .Field("m_content", &Level::m_content);
 }

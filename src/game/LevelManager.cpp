@@ -6,6 +6,8 @@
 #include "game/RunScreens.h"
 #include "game/Game.h"
 #include "game/StageFinish.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/DataError.h"
 #include "platform/scene/TypeBuilder.h"
 
 template <>
@@ -123,7 +125,16 @@ void LevelManager::ActivateLevel(int levelIndex) {
         Stats::Instance().levelIndex(2);
         levelIndex = 2;
     }
-    if (levelIndex >= 0 && levelIndex < count && m_levels[levelIndex]) m_levels[levelIndex]->EnableLevel(true);
+    if (levelIndex >= 0 && levelIndex < count && m_levels[levelIndex]) {
+        try {
+            m_levels[levelIndex]->EnableLevel(true);
+        } catch (const DataError& e) {
+            Engine::Get().StopOnDataError(e.what());
+        }
+    }
+    // Only the stage in play holds its objects; a restart of the same stage keeps them.
+    if (m_prevLevelIndex != levelIndex && m_prevLevelIndex >= 0 && m_prevLevelIndex < count && m_levels[m_prevLevelIndex])
+        m_levels[m_prevLevelIndex]->ReleaseContent();
     m_prevLevelIndex = levelIndex;
     m_levelIndex = levelIndex;
     SetFinishRing(m_SubLevelIndex == m_SubLevelsAmount - 1);

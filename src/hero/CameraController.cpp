@@ -64,7 +64,7 @@ void CameraController::OnFixedUpdate() {
     } else {
         m_lerpPos -= 0.75f * dt;
     }
-    if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(hero && hero->m_curVelositySpeed > m_minSpeedTrailActive);
+    if (Node* lines = m_SpeedTrails.Get()) lines->SetActive(hero && hero->State().speed > m_minSpeedTrailActive);
 }
 
 void CameraController::CameraEstrangement(bool increase) {

@@ -52,7 +52,7 @@ void HeroBooster::AplyBooster() {
     Hero* hero = m_Hero.Get();
     if (!hero) return;
     hero->finishMovement = FinishMovement::Of<HeroBooster, &HeroBooster::BoosterAction>(this);
-    hero->m_currentDotAngle = BoostAttitude;
+    hero->SetAttitude(BoostAttitude);
     if (hero->m_rb) hero->m_rb->SetUseGravity(false);
     m_applyBooster = true;
     m_finish = true;
@@ -64,8 +64,9 @@ void HeroBooster::BoosterAction() {
     if (!hero) return;
     const float dt = Engine::Get().GetClock().FixedDeltaTime();
     if (hero->m_rb) hero->m_rb->AddForce(glm::vec3(0, 0, 1) * m_forceBoost, ForceMode::Force);
-    hero->m_currentDotAngle = Math::Lerp(hero->m_currentDotAngle, 1.0f, dt);
-    GetNode()->SetLocalRotation(Math::Pitch(-Math::Acos(Math::Clamp(hero->m_currentDotAngle, -1.0f, 1.0f))));
+    const float attitude = Math::Lerp(hero->State().attitude, 1.0f, dt);
+    hero->SetAttitude(attitude);
+    GetNode()->SetLocalRotation(Math::Pitch(-Math::Acos(Math::Clamp(attitude, -1.0f, 1.0f))));
 }
 
 void HeroBooster::OnFixedUpdate() {

@@ -18,8 +18,9 @@ float WindSound::Strength(float speed) const {
 void WindSound::OnUpdate() {
     AudioSource* wind = m_wind.Get();
     if (!wind || !m_hero) return;
-    const bool flying = m_hero->m_started && !m_hero->m_isGameOver;
-    const float k = flying && !SoundsMan::IsMuted() ? Strength(m_hero->m_curVelositySpeed) : 0.0f;
+    const FlightState s = m_hero->State();
+    const bool flying = s.started && !s.ended;
+    const float k = flying && !SoundsMan::IsMuted() ? Strength(s.speed) : 0.0f;
     if (k <= 0.0f) {
         if (wind->IsPlaying()) wind->Stop();
         return;

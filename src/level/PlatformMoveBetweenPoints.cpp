@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Random.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 
 void PlatformMoveBetweenPoints::SetTime() {
@@ -16,6 +19,8 @@ void PlatformMoveBetweenPoints::SetTime() {
 }
 
 void PlatformMoveBetweenPoints::OnStart() {
+    if (m_setUp) return;  // restored: it goes on where it was
+    m_setUp = true;
     m_movePositions.clear();
     for (const auto& p : m_movePoints) m_movePositions.push_back(p ? p->Position() : glm::vec3(0.0f));
     if (Count() < 2) {
@@ -165,6 +170,42 @@ bool PlatformMoveBetweenPoints::RestoreCarried(const std::string& words) {
     m_isWorking = working == 1;
     if (RigidBody* body = m_movedRigidbogy.Get()) body->GetNode()->SetPosition({x, y, z});
     return true;
+}
+
+namespace {
+
+nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+glm::vec3 Vec(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+
+}  // namespace
+
+void PlatformMoveBetweenPoints::KeepState(nlohmann::json& out) const {
+    if (!m_setUp) return;
+    nlohmann::json points = nlohmann::json::array();
+    for (const glm::vec3& p : m_movePositions) points.push_back(Vec(p));
+    out = {{"points", points},     {"current", Vec(m_currentPoint)}, {"target", Vec(m_targetPos)},
+           {"ti", m_targetPoint},  {"offset", m_offset},             {"forward", m_moveForward},
+           {"working", m_isWorking}, {"time", m_currentMoveTime},    {"at", Vec(glm::vec3(x, y, z))}};
+    if (const RigidBody* body = m_movedRigidbogy.Get()) out["body"] = Vec(body->GetNode()->LocalPosition());
+}
+
+void PlatformMoveBetweenPoints::RestoreState(const nlohmann::json& in) {
+    if (!in.is_object()) return;
+    m_movePositions.clear();
+    for (const auto& p : in["points"]) m_movePositions.push_back(Vec(p));
+    m_currentPoint = Vec(in["current"]);
+    m_targetPos = Vec(in["target"]);
+    m_targetPoint = in["ti"].get<int>();
+    m_offset = in["offset"].get<float>();
+    m_moveForward = in["forward"].get<bool>();
+    m_isWorking = in["working"].get<bool>();
+    m_currentMoveTime = in["time"].get<float>();
+    const glm::vec3 at = Vec(in["at"]);
+    x = at.x;
+    y = at.y;
+    z = at.z;
+    if (RigidBody* body = m_movedRigidbogy.Get(); body && in.contains("body")) body->GetNode()->SetLocalPosition(Vec(in["body"]));
+    m_setUp = true;
 }
 
 void PlatformMoveBetweenPoints::RegisterType() {

@@ -5,15 +5,18 @@
 
 #include "game/CarriedState.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/KeptState.h"
 
 class Node;
 class RigidBody;
 
 // Moves a platform's body along way points, one straight segment at a time
 // at constant speed, in one of five loop modes. The body moves through the
-// physics engine, so what rests on it rides along. Its phase goes on through
-// a restart of the stage, so a replay carries it.
-class PlatformMoveBetweenPoints : public Component, public CarriedState {
+// physics engine, so what rests on it rides along. A stage out of play keeps
+// where it was on its way, so it goes on from there as after a disable; and
+// as its phase goes on through a restart, a replay carries it (checked, since
+// a replay comes from outside).
+class PlatformMoveBetweenPoints : public Component, public KeptState, public CarriedState {
 public:
     enum class Loop : int { None = 0, PingPong = 1, Circle = 2, Repeat = 3, PingPongByStep = 4 };
 
@@ -40,6 +43,8 @@ public:
 
     void OnStart() override;
     void OnFixedUpdate() override;
+    void KeepState(nlohmann::json& out) const override;
+    void RestoreState(const nlohmann::json& in) override;
     static void RegisterType();
 
 private:
@@ -52,4 +57,5 @@ private:
     // Circle and Repeat: on along the points, and from the last one as given.
     void LoopStep(float step, void (PlatformMoveBetweenPoints::*atLastPoint)());
     int Count() const { return static_cast<int>(m_movePositions.size()); }
+    bool m_setUp = false;  // the first activation's set-up ran, here or before a rebuild
 };

@@ -49,10 +49,9 @@ void SceneObject::Check() {
 
 void SceneObject::OnHeroHit(Hero& hero) {
     if (m_isFinish) {
-        if (hero.m_isGameOver) return;
+        if (hero.State().ended) return;
         Check();
-        hero.Finish(lastSubLevel());
-        hero.m_BoxMoveTo = m_lastBoxPlatform;
+        hero.Finish(lastSubLevel(), m_lastBoxPlatform.Get());
         return;
     }
     if (m_rings <= 0 && m_gems <= 0) return;

@@ -9,6 +9,13 @@
 
 namespace {
 
+struct Facade {
+    ADs::RewardCallback rewardedCompleted;  // _RewardedCompleted
+    std::vector<ADs::AdListener> shown;      // _AdShown
+    std::vector<ADs::AdListener> hidden;     // _AdHidden
+};
+Facade& F() { return Engine::Service<Facade>(); }
+
 // A development build gives every reward at once, as a build without an ad SDK does.
 bool ImmediateReward() {
     const bool dev = Engine::Exists() && Engine::Get().GetClock().IsDevelopmentBuild();
@@ -23,9 +30,10 @@ bool ADs::HasRewardedVideo() { return ImmediateReward() || ADs_Mediation::HasRew
 
 bool ADs::ShowRewardedVideo(RewardCallback rewEvent) {
     if (!HasRewardedVideo()) return false;
-    _RewardedCompleted = std::move(rewEvent);
+    RewardCallback& completed = F().rewardedCompleted;
+    completed = std::move(rewEvent);
     if (ImmediateReward()) {
-        if (_RewardedCompleted) _RewardedCompleted(0);
+        if (completed) completed(0);
         return true;
     }
     return ADs_Mediation::ShowRewardedVideo();
@@ -39,26 +47,19 @@ void ADs::onRewardedCompleted(const std::string& /*adSource*/) {
 
 void ADs::onRewardedClosed(const std::string& /*adSource*/, int value) {
     DebugLog::Write("onRewardedClosed");
-    if (_RewardedCompleted) _RewardedCompleted(value);
+    if (const RewardCallback& completed = F().rewardedCompleted) completed(value);
 }
 
 void ADs::onRewardedShown() {
-    const auto listeners = _AdShown;  // a listener may add another
+    const auto listeners = F().shown;  // a listener may add another
     for (const auto& l : listeners) l(true);
 }
 
 void ADs::onRewardedHidden() {
-    const auto listeners = _AdHidden;
+    const auto listeners = F().hidden;
     for (const auto& l : listeners) l(true);
 }
 
-void ADs::ClearListeners() {
-    _AdShown.clear();
-    _AdHidden.clear();
-}
+void ADs::AddShownListener(AdListener l) { F().shown.push_back(std::move(l)); }
 
-void ADs::Reset() {
-    ClearListeners();
-    _RewardedCompleted = nullptr;
-    ADs_Mediation::Reset();
-}
+void ADs::AddHiddenListener(AdListener l) { F().hidden.push_back(std::move(l)); }

@@ -21,19 +21,13 @@ public:
     // False when no video is ready: the callback is then neither kept nor called.
     static bool ShowRewardedVideo(RewardCallback rewEvent);
 
-    static void AddShownListener(AdListener l) { _AdShown.push_back(std::move(l)); }
-    static void AddHiddenListener(AdListener l) { _AdHidden.push_back(std::move(l)); }
-    static void ClearListeners();
-    // Forgets the callback, the listeners and the adapter's start (tests).
-    static void Reset();
+    // The listeners stay as long as the application runs (they go with the engine).
+    static void AddShownListener(AdListener l);
+    static void AddHiddenListener(AdListener l);
 
     // Told by the adapter.
     static void onRewardedCompleted(const std::string& adSource);
     static void onRewardedClosed(const std::string& adSource, int value);
     static void onRewardedShown();
     static void onRewardedHidden();
-
-    static inline RewardCallback _RewardedCompleted;
-    static inline std::vector<AdListener> _AdShown;
-    static inline std::vector<AdListener> _AdHidden;
 };

@@ -17,14 +17,6 @@ public:
     static bool HasRewardedVideo();
     // False when no video is ready; else the SDK is asked to show it.
     static bool ShowRewardedVideo();
-    // Forgets the start, as when the application ends (tests).
-    static void Reset();
-
-    static inline bool _initialized = false;
-    static inline ADType _adTypes = ADType::All;
-    static inline bool _rewardedFinished = false;
-    static inline bool _rewardedFailed = false;
-    static inline std::string _rewardedAdUnitId;
 
 private:
     static void OnSdkInitializedEvent(const MediationSdk::SdkConfiguration& config);

@@ -2,10 +2,18 @@
 
 #include "data/CoreConfig.h"
 #include "data/Stats.h"
+#include "platform/app/Engine.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/services/EngineAnalytics.h"
+
+namespace {
+struct Started {
+    bool eventService = false;
+};
+bool& Initialized() { return Engine::Service<Started>().eventService; }
+}  // namespace
 
 static std::string ToText(const EventValue& v) {
     if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
@@ -14,13 +22,15 @@ static std::string ToText(const EventValue& v) {
 }
 
 void Analytics::Initialize() {
-    if (!_isInitialized) {
-        _isInitialized = true;
+    if (!Initialized()) {
+        Initialized() = true;
         // Crash reporting and the service's own log on, log level 2.
         AnalyticsSdk::Start(CoreConfig::AnalyticsKeyAndroid(), true, true, 2);
     }
     InitAttribution();
 }
+
+bool Analytics::IsInitialized() { return Initialized(); }
 
 void Analytics::InitAttribution() {
     const std::string& key = CoreConfig::AttributionSdkKey();

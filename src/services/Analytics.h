@@ -17,9 +17,8 @@ public:
     static void RegisterType();
 
     static void Initialize();
-    static bool IsInitialized() { return _isInitialized; }
-    // Forgets the start, as when the application ends (tests).
-    static void Reset() { _isInitialized = false; }
+    // The event service was started in this run of the application.
+    static bool IsInitialized();
 
     // `parameters` empty (no value): the event goes by name alone, without "day".
     static void SendEvent(const std::string& eventName, std::optional<EventParams> parameters);
@@ -33,5 +32,4 @@ public:
 
 private:
     static void InitAttribution();
-    static inline bool _isInitialized = false;
 };

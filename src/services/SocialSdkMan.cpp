@@ -1,22 +1,16 @@
 #include "services/SocialSdkMan.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/app/DebugLog.h"
+#include "platform/app/Engine.h"
 #include "platform/services/SocialSdk.h"
 
 namespace {
-std::unique_ptr<SocialSdkMan> g_instance;
 const char* Text(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
-SocialSdkMan& SocialSdkMan::Instance() {
-    if (!g_instance) g_instance = std::make_unique<SocialSdkMan>();
-    return *g_instance;
-}
-
-void SocialSdkMan::DropInstance() { g_instance.reset(); }
+SocialSdkMan& SocialSdkMan::Instance() { return Engine::Service<SocialSdkMan>(); }
 
 void SocialSdkMan::InitSocialSdk() {
     DebugLog::Write(std::string("SocialSdkMan.InitSocialSdk - IsInitialized: ") + Text(SocialSdk::IsInitialized()));

@@ -4,9 +4,8 @@
 // game sends it no events of its own. A plain object made on first use.
 class SocialSdkMan {
 public:
+    // One for the application's run (an engine service).
     static SocialSdkMan& Instance();
-    // Forgets the instance, as when the application ends (tests).
-    static void DropInstance();
 
     void InitSocialSdk();
     void OnSocialSdkInitComplete();

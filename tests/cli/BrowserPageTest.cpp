@@ -1,5 +1,6 @@
 // The browser build in headless Chromium (tests/web/check_page.mjs plays it),
-// its pictures checked against the same scene and script replayed here.
+// its pictures checked against the same scene and script replayed here; and
+// the page as a phone's installed app (tests/web/check_app.mjs).
 // scripts/test builds the page and names its folder in UPDRAFT_WEB_BUILD.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/app/InputScript.h"
@@ -54,12 +56,29 @@ struct Replay {
     const Gradient& Sky() const { return Camera::Main()->GetNode()->GetComponent<SkyRenderer>()->m_gradient; }
 };
 
+// Runs one of tests/web/ on the page's build into `out` (with a file for it,
+// if any); its log when it fails.
+std::string RunPageCheck(const std::string& script, const std::string& build, const std::string& out,
+                         const std::string& file = std::string()) {
+    const std::string cmd = "node '" + SourceDir() + "/tests/web/" + script + "' '" + build + "' '" + out + "'" +
+                            (file.empty() ? std::string() : " '" + file + "'") + " >'" + out + "/log.txt' 2>&1";
+    return std::system(cmd.c_str()) == 0 ? "" : ReadTextFile(out + "/log.txt");
+}
+
+// The page's build that scripts/test names, or a skip.
+class BrowserPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("UPDRAFT_WEB_BUILD");
+        if (!dir || !*dir) GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+        build = dir;
+    }
+    std::string build;
+};
+
 }  // namespace
 
-TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
-    const char* build = std::getenv("UPDRAFT_WEB_BUILD");
-    if (!build || !*build)
-        GTEST_SKIP() << "UPDRAFT_WEB_BUILD is not set: scripts/test builds the page and checks it";
+TEST_F(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
     const std::string out = TestEngine::MakeTempDir("updraft-page");
     const std::string firstStage = ReadTextFile(SourceDir() + "/tests/web/first_stage.txt");
     // The desktop records a run for the page to play from its address: the
@@ -75,9 +94,7 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
     const GameRun desktop = RunGame({"--headless", "--seed", "11", "--data-dir", out + "/desktop", "--input", out + "/touches.txt",
                                      "--seconds", "11.5", "--save-replay", out + "/desktop.replay"});
     ASSERT_EQ(desktop.status, 0) << desktop.err;
-    const std::string cmd = "node '" + SourceDir() + "/tests/web/check_page.mjs' '" + build + "' '" + out + "' '" + out +
-                            "/desktop.replay' >'" + out + "/log.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadTextFile(out + "/log.txt");
+    ASSERT_EQ(RunPageCheck("check_page.mjs", build, out, out + "/desktop.replay"), "");
 
     // The other way round: the page's replay of its first stage plays on the
     // desktop to where the page's own report left it.
@@ -146,4 +163,18 @@ TEST(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
         EXPECT_LT(wide.Share({0.0f, 200.0f}, {250.0f, 600.0f}, IsWhite), 0.05f) << name << ": white beside the card";
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(out);  // kept to look at otherwise
+}
+
+// Installed, offline, updated and held as a phone, upright and turned: the
+// script checks what the page does; here, that the pictures of the installed
+// start are the phone's whole screen (at half its pixels).
+TEST_F(BrowserPage, InstallsStartsOfflineTakesAnUpdateAtTheNextStartAndFitsAPhone) {
+    const std::string out = TestEngine::MakeTempDir("updraft-app");
+    ASSERT_EQ(RunPageCheck("check_app.mjs", build, out), "");
+    for (const auto& [name, w, h] : {std::tuple{"installed-portrait", 585, 1266}, std::tuple{"installed-landscape", 1266, 585}}) {
+        const Picture shot = LoadPicture(out + "/" + name + ".png");
+        EXPECT_EQ(shot.width, w) << name;
+        EXPECT_EQ(shot.height, h) << name;
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(out);
 }

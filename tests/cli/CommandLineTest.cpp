@@ -336,6 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "no shader reads a colour \"_Colour\" (_Color, _Color0, _Color1)"},
                       BrokenScene{CORPUS "material_float_no_shader_reads.json", "Ring", "MeshRenderer.m_material",
                                   "no shader reads a float \"_Shine\" (_Glow)"},
+                      // Grounds the hero fell through for ever.
+                      BrokenScene{CORPUS "ground_of_zero_width.json", "Ground", "MeshCollider", "its mesh has no triangles"},
+                      BrokenScene{CORPUS "ground_of_hills_1e30_high.json", "Ground", "MeshCollider", "has no area"},
                       // Seven small prefabs, each of ten copies of the next: a million nodes unbounded.
                       BrokenScene{CORPUS "nodes_multiplied_by_prefabs.json", "Levels/Node", "prefab",
                                   "more than 200000 nodes, prefab copies included"}),

@@ -57,7 +57,7 @@ TEST(WindowedRewardedVideo, TheX2VideoPlaysInTheWindowAndTheNextLevelFollowsWith
     fs::create_directories(dir + "/data");
     std::ofstream(dir + "/data/prefs.json") << "{\"" << SkinBase::kUnlockedKey << "\": 6}\n";
     const std::string cmd = WindowedGameCommand(
-        "--seed 1 --dt 0.016666668 --level 1 --stage 2 --input '" + dir + "/input.txt' --seconds " +
+        "--seed 1 --dt 0.016666668 --max-fps 0 --level 1 --stage 2 --input '" + dir + "/input.txt' --seconds " +
             std::to_string(seconds) + " --width 640 --height 360 --data-dir '" + dir + "/data' --report '" + dir +
             "/report.json'",
         dir + "/stderr.txt");

@@ -35,7 +35,7 @@ Picture RunShowcase(const std::string& dir, const std::string& name) {
     const std::string shot = dir + "/" + name + ".png";
     const std::string cmd = WindowedGameCommand(
         "--scene '" + TestEngine::AssetsDir() + "/scenes/showcase.json' --frames " + std::to_string(Frames) + " --dt " +
-            std::to_string(Dt) + " --seed 11 --input '" + script + "' --width " + std::to_string(W) + " --height " +
+            std::to_string(Dt) + " --seed 11 --max-fps 0 --input '" + script + "' --width " + std::to_string(W) + " --height " +
             std::to_string(H) + " --data-dir '" + dir + "/data' --screenshot '" + shot + "'",
         dir + "/stderr.txt");
     const int status = std::system(cmd.c_str());

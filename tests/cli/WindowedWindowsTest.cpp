@@ -77,7 +77,7 @@ TEST_P(WindowedWindows, TheWindowDrawsItsCard) {
     std::ofstream(dir + "/input.txt") << script;
     const std::string shot = dir + "/shot.png";
     const std::string cmd = WindowedGameCommand(
-        "--seed 1 --dt 0.016666668 --level 1 --stage " + std::to_string(c.stage) + (c.dev ? " --dev" : "") +
+        "--seed 1 --dt 0.016666668 --max-fps 0 --level 1 --stage " + std::to_string(c.stage) + (c.dev ? " --dev" : "") +
             " --input '" + dir + "/input.txt' --seconds " + std::to_string(seconds) + " --width " +
             std::to_string(c.width) + " --height " + std::to_string(c.height) + " --data-dir '" + dir +
             "/data' --screenshot '" + shot + "'",

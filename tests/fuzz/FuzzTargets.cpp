@@ -10,6 +10,7 @@
 #include "game/Replay.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/InputScript.h"
+#include "platform/audio/WavFile.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/DataError.h"
@@ -20,10 +21,10 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Tags.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/RemoteConfig.h"
 #include "support/MemoryDisk.h"
 
 namespace Fuzz {
-namespace {
 
 // Component types, layers and tags as the game has them; prefabs from the game's assets.
 TemplateStore& Templates() {
@@ -42,6 +43,8 @@ TemplateStore& Templates() {
     return *store;
 }
 
+namespace {
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string CheckTree(const Node& n, int depth) {
@@ -53,18 +56,6 @@ std::string CheckTree(const Node& n, int depth) {
     for (size_t i = 0; i < n.ChildCount(); ++i)
         if (std::string bad = CheckTree(*n.Child(i), depth + 1); !bad.empty()) return bad;
     return {};
-}
-
-// Runs a loader: DataError is its way of saying no; anything else escaping is a fault.
-template <class F>
-std::string Guard(F&& load) {
-    try {
-        return load();
-    } catch (const DataError&) {
-        return {};
-    } catch (const std::exception& e) {
-        return std::string("an exception other than DataError escaped: ") + e.what();
-    }
 }
 
 }  // namespace
@@ -133,6 +124,34 @@ std::string InputScript(const std::string& input) {
     return {};
 }
 
+std::string Remote(const std::string& input) {
+    return Guard([&]() -> std::string {
+        std::string why;
+        const nlohmann::json doc = RemoteConfig::ReadDocument(input, why);
+        if (!why.empty()) return doc.is_null() ? std::string() : "a refused document came back as a value";
+        if (!doc.is_object()) return "a document that is not an object was taken";
+        // What the service does with one: compares it with the last, keeps it on disk, reads it back.
+        const std::string kept = doc.dump();
+        const nlohmann::json again = RemoteConfig::ReadDocument(kept, why);
+        if (!why.empty()) return "the kept document does not read back: " + why;
+        if (again != doc) return "the kept document reads back different";
+        return {};
+    });
+}
+
+std::string Wav(const std::string& input) {
+    return Guard([&]() -> std::string {
+        WavFile w;
+        std::string error;
+        if (!w.Parse(std::vector<uint8_t>(input.begin(), input.end()), error))
+            return error.empty() ? "a refusal without a reason" : std::string();
+        if (w.channels <= 0 || w.sampleRate <= 0) return "a sound without channels or rate";
+        if (w.samples.size() > input.size()) return "more samples than the file has bytes";
+        if (!std::isfinite(w.Duration()) || w.Duration() < 0.0f) return "a duration that is not a length";
+        return {};
+    });
+}
+
 std::string Replay(const std::string& input) {
     ::Replay r;
     const std::string error = r.Parse(input);
@@ -155,6 +174,9 @@ Target Find(const std::string& name) {
     if (name == "mesh") return &Mesh;
     if (name == "save") return &Save;
     if (name == "input") return &InputScript;
+    if (name == "remote") return &Remote;
+    if (name == "wav") return &Wav;
+    if (name == "fields") return &Fields;
     if (name == "replay") return &Replay;
     return nullptr;
 }

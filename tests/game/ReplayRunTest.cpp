@@ -86,8 +86,14 @@ std::optional<std::pair<int, int>> StageWithCarriedState() {
     const LevelManager& levels = *LevelManager::Instance();
     for (int level = 1; level <= static_cast<int>(levels.m_subLevels.size()); ++level)
         for (int stage = 0; stage < levels.StageCount(level); ++stage) {
+            Level* l = levels.StageObjectOf(level, stage);
+            if (!l) continue;
+            // A stage out of play may hold no objects until it is built.
+            const bool built = l->HasContent();
+            if (!built) l->BuildContent();
             std::vector<CarriedState*> found;
-            if (const Level* l = levels.StageObjectOf(level, stage)) l->GetNode()->GetComponentsInChildren(found, true);
+            l->GetNode()->GetComponentsInChildren(found, true);
+            if (!built) l->ReleaseContent();
             if (!found.empty()) return std::make_pair(level, stage);
         }
     return std::nullopt;

@@ -31,9 +31,8 @@ TEST(FlightEnvelope, HoldsAfterFallingAndClimbingStepsAndNotInADive) {
     for (const Case& c : cases) {
         FlightScene s;
         Hero& hero = s.hero();
-        // 10 above the ground: a climb does not dive by height.
-        hero.GetNode()->SetPosition({0, 10, 0});
-        hero.m_dive = c.kind == Dive;
+        // 10 above the ground a climb does not dive by height; 30 above, its step dives.
+        hero.GetNode()->SetPosition({0, c.kind == Dive ? 30.0f : 10.0f, 0});
         s.body().SetVelocity(c.velocity);
         if (c.kind == Fall)
             hero.MoveDown();
@@ -56,24 +55,24 @@ TEST(Flight, ADiveHoldsWhileTheTouchIsHeldAndOneReleaseEndsIt) {
     int heldWithoutDive = 0;
     bool diving = false;
     s.AfterHeroStep([&] {
-        if (diving && hero.m_pressed && !hero.m_dive) ++heldWithoutDive;
+        if (diving && hero.State().pressed && !hero.State().diving) ++heldWithoutDive;
     });
     s.Press();
     // 30 above the ground is above the hero's ceiling: the first climbing step dives.
-    ASSERT_TRUE(s.StepUntil([&] { return hero.m_dive; }, 60));
+    ASSERT_TRUE(s.StepUntil([&] { return hero.State().diving; }, 60));
     diving = true;
     ASSERT_TRUE(s.StepUntil([&] { return Height(s) < 6.0f; }, 400)) << "it comes down";
     EXPECT_EQ(heldWithoutDive, 0) << "held through the descent below the ceiling, it kept diving";
-    EXPECT_LT(Height(s), hero.m_maxHieghtToGround);
+    EXPECT_LT(Height(s), hero.m_tuning.m_maxHieghtToGround);
 
     diving = false;
     s.Release();
     s.Steps(1);
-    EXPECT_FALSE(hero.m_dive);
+    EXPECT_FALSE(hero.State().diving);
     s.Press();
     const float vy = s.body().Velocity().y;
     s.Steps(10);
-    EXPECT_FALSE(hero.m_dive) << "pressed again low and fast, it climbs";
+    EXPECT_FALSE(hero.State().diving) << "pressed again low and fast, it climbs";
     EXPECT_GT(s.body().Velocity().y, vy + 10.0f);
 }
 
@@ -83,8 +82,8 @@ TEST(Flight, TheStartRunsOnItsTimeline) {
     FlightScene s;
     Hero& hero = s.hero();
     s.ground().SetPosition({0, 19, 400});
-    hero.m_maxHieghtToGround = 1000.0f;
-    hero.m_minVelocityToDive = 1000.0f;  // every climbing step is slow enough
+    hero.m_tuning.m_maxHieghtToGround = 1000.0f;
+    hero.m_tuning.m_minVelocityToDive = 1000.0f;  // every climbing step is slow enough
     struct Sample {
         double t;
         glm::vec3 v;
@@ -94,8 +93,8 @@ TEST(Flight, TheStartRunsOnItsTimeline) {
     std::vector<Sample> samples;
     double pressed = 0.0;
     s.AfterHeroStep([&] {
-        if (hero.m_started)
-            samples.push_back({s.Time() - pressed, s.body().Velocity(), hero.m_pressed && hero.m_canUpMove, hero.m_dive});
+        const FlightState state = hero.State();
+        if (state.started) samples.push_back({s.Time() - pressed, s.body().Velocity(), state.pressed && state.canUpMove, state.diving});
     });
     pressed = s.Time();
     s.Press();
@@ -111,7 +110,7 @@ TEST(Flight, TheStartRunsOnItsTimeline) {
         if (firstDive < 0 && x.dive) firstDive = x.t;
         if (impulse > 0 && !impulseNow && firstClimb < 0) {
             EXPECT_LE(x.v.y, lastVy) << "held before 0.7 s it only falls, at " << x.t;
-            EXPECT_NEAR(x.v.z, hero.m_startForce.z, 1e-3f);
+            EXPECT_NEAR(x.v.z, hero.m_tuning.m_startForce.z, 1e-3f);
         }
         lastVy = x.v.y;
     }
@@ -141,7 +140,7 @@ TEST(Flight, AClimbDivesByHeightOnlyOverGroundFartherThanTheCeiling) {
         hero.GetNode()->SetRotation(glm::quat(1, 0, 0, 0));
         s.body().SetVelocity({0, 10, 5});
         hero.MoveUp();
-        EXPECT_EQ(hero.m_dive, c.dives) << "ground " << c.ground << " " << c.below << " below";
+        EXPECT_EQ(hero.State().diving, c.dives) << "ground " << c.ground << " " << c.below << " below";
     }
 }
 
@@ -149,12 +148,12 @@ TEST(Flight, AClimbWithNothingBelowNeverDivesByHeight) {
     FlightScene s;
     Hero& hero = s.hero();
     s.ground().SetActive(false);
-    hero.m_minVelocityToDive = 0.0f;
+    hero.m_tuning.m_minVelocityToDive = 0.0f;
     bool dived = false;
-    s.AfterHeroStep([&] { dived = dived || hero.m_dive; });
+    s.AfterHeroStep([&] { dived = dived || hero.State().diving; });
     s.Press();
     s.Steps(250);
-    EXPECT_TRUE(hero.m_canUpMove);
+    EXPECT_TRUE(hero.State().canUpMove);
     EXPECT_GT(hero.HeroPosition().y, 60.0f) << "it climbed for seconds";
     EXPECT_FALSE(dived);
 }
@@ -166,12 +165,12 @@ TEST(Flight, TheFirstStepOfANewRunMeasuresItsMotionFromWhereTheLastRunEnded) {
     s.Steps(60);
     s.Release();
     s.Steps(30);
-    const glm::vec3 last = hero.prevPos;
-    const float attitude = hero.m_currentDotAngle;
+    const glm::vec3 last = hero.State().lastPos;
+    const float attitude = hero.State().attitude;
     ASSERT_GT(last.z, 5.0f);
     s.game().Restart();
-    EXPECT_EQ(hero.prevPos, last);
-    EXPECT_EQ(hero.m_currentDotAngle, attitude);
+    EXPECT_EQ(hero.State().lastPos, last);
+    EXPECT_EQ(hero.State().attitude, attitude);
     const glm::vec3 start = hero.HeroPosition();
 
     glm::vec3 firstDir(0.0f);
@@ -180,9 +179,9 @@ TEST(Flight, TheFirstStepOfANewRunMeasuresItsMotionFromWhereTheLastRunEnded) {
         // The step after the one that ends the wind-up is the first that flies.
         if (!seen && woundUp) {
             seen = true;
-            firstDir = hero.dir;
+            firstDir = hero.State().motion;
         }
-        woundUp = hero.m_started && hero.m_startAnimTimer >= hero.m_startAnimTime;
+        woundUp = hero.State().started && !hero.State().windingUp;
     });
     s.Press();
     ASSERT_TRUE(s.StepUntil([&] { return seen; }, 60));
@@ -201,7 +200,6 @@ TEST(Flight, ClimbingPacesLightPulsesByTheSpeed) {
         Hero& hero = s.hero();
         s.ground().SetActive(false);
         s.AfterHeroStep([&] {
-            hero.m_dive = false;
             s.body().SetVelocity({0, 0, c.speed});
             hero.MoveUp();
         });

@@ -46,7 +46,7 @@ TEST(HeroLifecycle, PressesAfterTheFirstOnlyChangeTheTouch) {
     s.Release();
     s.Press();
     s.Steps(1);
-    EXPECT_TRUE(s.hero().m_pressed);
+    EXPECT_TRUE(s.hero().State().pressed);
     EXPECT_LT(s.BodyVelocityNow().y, v.y) << "no second jump";
     s.Steps(20);
     EXPECT_LT(s.BodyVelocityNow().y, v.y);

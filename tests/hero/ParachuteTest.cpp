@@ -1,3 +1,4 @@
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,8 +77,6 @@ protected:
         s.Steps(40);
         hero().OnTriggerEnter(*finish->GetNode()->GetComponent<BoxCollider>());
     }
-    FinishMovement Soft() { return FinishMovement::Of<Hero, &Hero::ParachuteMove>(&hero()); }
-    FinishMovement Fatal() { return FinishMovement::Of<Hero, &Hero::DieWithParachuteMove>(&hero()); }
 
     FlightScene s;
     Node* platform = nullptr;
@@ -91,14 +90,14 @@ TEST_F(LastStage, TheFinishOpensTheParachuteAndAHeldTouchNoLongerCounts) {
     ReachTheFinish();
     EXPECT_TRUE(hero().m_parachute->ActiveSelf());
     EXPECT_EQ(s.Played("parachute"), 1);
-    EXPECT_TRUE(hero().m_isFinished);
-    EXPECT_FALSE(hero().m_pressed) << "held through the finish, it counts as released";
+    EXPECT_TRUE(hero().State().finishing);
+    EXPECT_FALSE(hero().State().pressed) << "held through the finish, it counts as released";
     EXPECT_TRUE(hero().m_animatorHero->GetBool("is_parachute"));
     EXPECT_EQ(hero().m_animatorParachute->State(), "Parachute");
     EXPECT_TRUE(hero().m_dustEffect->m_disable);
     EXPECT_TRUE(s.camera().m_animFinish);
     EXPECT_STREQ(s.game().Outcome(), "landing");
-    EXPECT_EQ(hero().m_BoxMoveTo.Get(), box);
+    EXPECT_EQ(hero().State().boxMoveTo, box);
     const glm::vec3 v = s.BodyVelocityNow();
     EXPECT_EQ(v.x, 0.0f);
     EXPECT_GE(v.y, -5.0f);
@@ -113,12 +112,12 @@ TEST_F(LastStage, HeldUnderTheParachuteItStopsPullingOnceItSinksAt25) {
     s.Release();
     s.Press();
     ASSERT_TRUE(s.StepUntil([&] { return s.BodyVelocityNow().y <= -25.0f; }, 300));
-    const float attitude = hero().m_currentDotAngle;
+    const float attitude = hero().State().attitude;
     s.Steps(1);
     EXPECT_FLOAT_EQ(s.body().Drag(), 0.55f);
     EXPECT_FALSE(s.body().UseGravity());
-    EXPECT_GT(hero().m_currentDotAngle, attitude - 1e-6f);
-    EXPECT_LE(hero().m_currentDotAngle, 0.85f + 1e-6f) << "the held attitude, not the release's";
+    EXPECT_GT(hero().State().attitude, attitude - 1e-6f);
+    EXPECT_LE(hero().State().attitude, 0.85f + 1e-6f) << "the held attitude, not the release's";
 }
 
 TEST_F(LastStage, TheApproachSpeedChoosesTheLanding) {
@@ -129,17 +128,17 @@ TEST_F(LastStage, TheApproachSpeedChoosesTheLanding) {
     };
     for (const Case& c : {Case{-11.5f, true, false}, Case{-12.0f, true, true}, Case{-20.0f, true, true},
                           Case{-20.0f, false, false}}) {
-        hero().m_minVelocityYToFinishPlatform = -12.0f;
-        hero().m_canDieOnFinish = c.canDie;
+        hero().m_tuning.m_minVelocityYToFinishPlatform = -12.0f;
+        hero().m_tuning.m_canDieOnFinish = c.canDie;
         s.body().SetVelocity({0, c.vy, 5});
         hero().ActionDetectPlatform(platform);
-        EXPECT_TRUE(hero().finishMovement == (c.fatal ? Fatal() : Soft())) << c.vy << " " << c.canDie;
-        EXPECT_TRUE(hero().m_isFinished);
+        EXPECT_EQ(hero().Phase(), c.fatal ? FlightPhase::FatalLanding : FlightPhase::Landing) << c.vy << " " << c.canDie;
+        EXPECT_TRUE(hero().State().finishing);
     }
 }
 
 TEST_F(LastStage, AFastApproachCrashesOnThePlatform) {
-    hero().m_canDieOnFinish = true;
+    hero().m_tuning.m_canDieOnFinish = true;
     ReachTheFinish();
     s.body().SetVelocity({0, -20, 5});
     hero().ActionDetectPlatform(platform);
@@ -147,16 +146,16 @@ TEST_F(LastStage, AFastApproachCrashesOnThePlatform) {
     platform->GetComponents<BoxCollider>(colliders);
     hero().OnTriggerEnter(*colliders[1]);
     EXPECT_STREQ(s.game().Outcome(), "crashed");
-    EXPECT_TRUE(hero().m_isGameOver);
+    EXPECT_TRUE(hero().State().ended);
 }
 
 TEST_F(LastStage, ASoftLandingComesToRestWinsAndOpensTheWinWindowOnce) {
     ReachTheFinish();
     s.Release();
-    ASSERT_TRUE(s.StepUntil([&] { return hero().m_isGameOver; }, 1500)) << "it lands and stops";
+    ASSERT_TRUE(s.StepUntil([&] { return hero().State().ended; }, 1500)) << "it lands and stops";
     EXPECT_STREQ(s.game().Outcome(), "won");
-    EXPECT_FALSE(hero().m_platformdetect) << "the platform was found on the way down";
-    EXPECT_TRUE(hero().m_onFinishedPlatform);
+    EXPECT_FALSE(hero().State().searchingPlatform) << "the platform was found on the way down";
+    EXPECT_TRUE(hero().State().onFinishedPlatform);
     EXPECT_EQ(s.Played("landing"), 1) << "one landing sound however long it stands there";
     EXPECT_NEAR(hero().HeroPosition().y, platform->Position().y + 0.4f, 0.05f);
     EXPECT_FALSE(hero().m_animatorHero->GetBool("is_parachute"));
@@ -167,7 +166,36 @@ TEST_F(LastStage, ASoftLandingComesToRestWinsAndOpensTheWinWindowOnce) {
     EXPECT_LT(glm::length(s.BodyVelocityNow()), 0.01f) << "at rest, the last push damped away";
 
     s.game().Restart();
-    EXPECT_TRUE(hero().m_platformdetect) << "a new run searches again";
+    EXPECT_TRUE(hero().State().searchingPlatform) << "a new run searches again";
+}
+
+}  // namespace
+
+void PrintTo(FlightPhase p, std::ostream* os) {
+    static const char* const names[] = {"Waiting", "Flying", "GlidingOut", "Parachute", "Landing", "FatalLanding", "Landed", "LandedOnBox", "Crashed"};
+    *os << names[static_cast<int>(p)];
+}
+
+namespace {
+
+// Each phase the run passes through, once and in order; a restart is back at the start.
+TEST_F(LastStage, TheRunPassesItsPhasesInOrder) {
+    std::vector<FlightPhase> seen{hero().Phase()};
+    s.AfterHeroStep([&] {
+        if (hero().Phase() != seen.back()) seen.push_back(hero().Phase());
+    });
+    s.Press();
+    s.Steps(40);
+    hero().OnTriggerEnter(*finish->GetNode()->GetComponent<BoxCollider>());
+    if (hero().Phase() != seen.back()) seen.push_back(hero().Phase());
+    s.Release();
+    ASSERT_TRUE(s.StepUntil([&] { return screens->wins > 0; }, 1500));
+    if (hero().Phase() != seen.back()) seen.push_back(hero().Phase());
+    EXPECT_EQ(seen, (std::vector<FlightPhase>{FlightPhase::Waiting, FlightPhase::Flying, FlightPhase::Parachute, FlightPhase::Landing,
+                                              FlightPhase::Landed, FlightPhase::LandedOnBox}));
+    s.game().Restart();
+    EXPECT_EQ(hero().Phase(), FlightPhase::Waiting);
+    EXPECT_STREQ(hero().StateName(), "waiting");
 }
 
 }  // namespace

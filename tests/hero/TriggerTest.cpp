@@ -31,7 +31,7 @@ public:
     void ShowMainMenu(bool) override {}
     void ShowGameOver(bool, int) override {
         ++gameOvers;
-        gameOverFlagAtOpen = hero->m_isGameOver;
+        gameOverFlagAtOpen = hero->State().ended;
         triggerOnAtOpen = hero->m_Trigger->GetNode()->ActiveInHierarchy();
         velocityAtOpen = hero->BodyVelocity();
     }
@@ -121,7 +121,7 @@ TEST(HeroTriggers, ACrashReachesTheGameBeforeTheHerosFlagsChange) {
     EXPECT_FALSE(screens->gameOverFlagAtOpen);
     EXPECT_FALSE(screens->triggerOnAtOpen) << "the trigger goes off first";
     EXPECT_EQ(screens->velocityAtOpen, flying) << "the body still flies when the window opens";
-    EXPECT_TRUE(s.hero().m_isGameOver);
+    EXPECT_TRUE(s.hero().State().ended);
     EXPECT_EQ(s.BodyVelocityNow(), glm::vec3(0.0f));
 }
 
@@ -133,7 +133,7 @@ TEST(HeroTriggers, AFinishAfterACrashIsIgnored) {
     s.hero().OnTriggerEnter(*Thing(s, "Ground"));
     s.hero().OnTriggerEnter(*finish);
     EXPECT_STREQ(s.game().Outcome(), "crashed");
-    EXPECT_FALSE(s.hero().m_isFinished);
+    EXPECT_FALSE(s.hero().State().finishing);
     EXPECT_TRUE(finish->IsInWorld()) << "not checked";
     EXPECT_EQ(s.Played("game_completed"), 0);
 }

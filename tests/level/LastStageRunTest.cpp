@@ -90,7 +90,7 @@ TEST_P(LastStageRun, AReleasedParachuteWithNothingToLandOnStillEndsTheRun) {
     EXPECT_EQ(outcome, "crashed");
     const double complete = EventTime("LEVEL_COMPL");
     ASSERT_GT(complete, 0.0);
-    EXPECT_LE(EventTime("LEVEL_FAIL") - complete, stages->hero().m_maxLandingTime + 0.05);
+    EXPECT_LE(EventTime("LEVEL_FAIL") - complete, stages->hero().m_tuning.m_maxLandingTime + 0.05);
     stages->Platform().SetActive(true);
 }
 

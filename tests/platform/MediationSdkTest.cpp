@@ -66,11 +66,11 @@ protected:
         Listen();
     }
     void Listen() {
-        MediationSdk::OnRewardedAdDisplayedEvent.Add([this](const std::string&) { heard.push_back("displayed"); });
-        MediationSdk::OnRewardedAdReceivedRewardEvent.Add(
+        MediationSdk::OnRewardedAdDisplayedEvent().Add([this](const std::string&) { heard.push_back("displayed"); });
+        MediationSdk::OnRewardedAdReceivedRewardEvent().Add(
             [this](const std::string&, const MediationSdk::Reward& r) { heard.push_back(r.ToString()); });
-        MediationSdk::OnRewardedAdHiddenEvent.Add([this](const std::string&) { heard.push_back("hidden"); });
-        MediationSdk::OnRewardedAdLoadFailedEvent.Add(
+        MediationSdk::OnRewardedAdHiddenEvent().Add([this](const std::string&) { heard.push_back("hidden"); });
+        MediationSdk::OnRewardedAdLoadFailedEvent().Add(
             [this](const std::string&, int code) { heard.push_back("load failed " + std::to_string(code)); });
     }
     void TearDown() override {

@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RewardedAdsInTheGame : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    void Start() {
         ServiceSettings::Set(ServiceSettings{});
         ui.Attach(t.engine().GetInput());
         t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
@@ -181,6 +182,18 @@ TEST_F(RewardedAdsInTheGame, TheGameIsSilentWhileAVideoPlaysAndGetsThePlayersSet
         EXPECT_FALSE(Audio::IsSuspended());
         t.RunUntil(t.engine().GetClock().TimePrecise() + 2.0);  // the next video loads
     }
+}
+
+// A new engine is a new run of the application: its game hears the videos
+// as the first one's did.
+TEST_F(RewardedAdsInTheGame, TheGameOfANewEngineHearsTheVideosToo) {
+    ui.Detach(t.engine().GetInput());
+    t.Restart();
+    Start();
+    SoundsMan::MuteSFX(false);
+    ASSERT_TRUE(ADs::ShowRewardedVideo([](int) {}));
+    t.Frames(2);
+    EXPECT_TRUE(SoundsMan::IsMuted()) << "the game heard the video come on";
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void FlightBot::FlyStage(double seconds) {
     const double end = Now() + seconds;
     if (const Hero* hero = Hero::FromGame()) GameView::ReadCourse(*hero, m_course);
     m_pilot.Begin(m_course, m_random);
-    m_jumpedAt = Hero::FromGame() && Hero::FromGame()->m_started ? Now() : -1.0;
+    m_jumpedAt = Hero::FromGame() && Hero::FromGame()->State().started ? Now() : -1.0;
     m_flying = true;
     Frame();
     while (Now() < end) {

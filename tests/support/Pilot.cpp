@@ -31,12 +31,12 @@ std::string Pilot::Fly(double seconds) {
         } else if (outcome == "flying") {
             RaycastHit hit;
             const float h = Physics::Raycast(hero.HeroPosition(), {0, -1, 0}, 400.0f, ground, hit) ? hit.distance : 400.0f;
-            if (!hero.m_canUpMove) Touch(false);
+            if (!hero.State().canUpMove) Touch(false);
             else if (!m_pressed && h < m_low) Touch(true);
             else if (m_pressed && h > m_high) Touch(false);
         } else if (outcome == "landing") {
             // The parachute drops a touch held through the finish: a hold is a new press.
-            if (m_pressed && !hero.m_pressed) Touch(false);
+            if (m_pressed && !hero.State().pressed) Touch(false);
             else Touch(m_landing == Landing::HoldDown);
         }
         m_s.Steps(1);

@@ -6,18 +6,11 @@
 #include <thread>
 
 #include "GameSetup.h"
-#include "data/Stats.h"
 #include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Tags.h"
-#include "platform/services/AnalyticsSdk.h"
-#include "platform/services/AttributionSdk.h"
 #include "platform/services/EventRecorder.h"
-#include "platform/services/SocialSdk.h"
-#include "services/ADs.h"
-#include "services/Analytics.h"
-#include "services/SocialSdkMan.h"
 
 namespace fs = std::filesystem;
 
@@ -43,16 +36,9 @@ TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedSte
 }
 
 void TestEngine::Restart() {
-    m_engine.reset();
     // A new engine is a new run of the game: what lives as long as the
-    // application starts afresh.
-    Stats::DropInstance();
-    SocialSdkMan::DropInstance();
-    Analytics::Reset();
-    ADs::Reset();
-    AnalyticsSdk::Reset();
-    AttributionSdk::Reset();
-    SocialSdk::Reset();
+    // application (its services) starts afresh with it.
+    m_engine.reset();
     RegisterOnce();
     EngineConfig config;
     config.assetsDir = AssetsDir();
@@ -61,10 +47,8 @@ void TestEngine::Restart() {
     config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
     Layers::Configure(config.settings);
     Tags::Configure(config.settings);
-    DebugLog::Clear();
-    EventRecorder::Clear();
-    EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");
     m_engine = std::make_unique<Engine>(config);
+    EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");
 }
 
 TestEngine::~TestEngine() {

@@ -26,8 +26,9 @@ public:
     double FramesUntil(const std::function<bool()>& done, double giveUpSeconds = 10.0);
     // The debug log's lines that hold `part`.
     static int LogLinesWith(const std::string& part);
-    // A new engine on the same data folder, as after a restart of the game
-    // (Stats is made anew too).
+    // A new engine on the same data folder, as after a restart of the game:
+    // everything that lives as long as the application (Stats, the
+    // services' state, the logs) is made anew with it.
     void Restart();
 
     static std::string AssetsDir();

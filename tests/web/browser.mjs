@@ -59,11 +59,17 @@ export class Browser {
     b.exited = new Promise((resolve) => b.proc.on('exit', resolve));
     const targets = await b.send('Target.getTargets');
     const page = targets.targetInfos.find((t) => t.type === 'page');
-    const {sessionId} = await b.send('Target.attachToTarget', {targetId: page.targetId, flatten: true});
-    b.session = sessionId;
-    await b.call('Page.enable');
-    await b.call('Runtime.enable');
+    await b.attach(page.targetId);
     return b;
+  }
+
+  // Drives another page from now on (a window the browser opened, an installed app's).
+  async attach(targetId) {
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
+    this.session = sessionId;
+    this.targetId = targetId;
+    await this.call('Page.enable');
+    await this.call('Runtime.enable');
   }
 
   send(method, params = {}, sessionId) {
@@ -81,20 +87,27 @@ export class Browser {
 
   on(fn) { this.listeners.push(fn); }
 
-  // The page's size in CSS pixels; a phone's when `mobile` (touch, portrait or landscape).
-  async setScreen(width, height, {mobile = false, scale = 1} = {}) {
-    await this.call('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile});
+  // The page's size in CSS pixels; a phone's when `mobile` (touch, held
+  // upright or turned by the size), with a notch and home bar where `insets`
+  // ({top, right, bottom, left} CSS pixels) says.
+  async setScreen(width, height, {mobile = false, scale = 1, insets = null} = {}) {
+    const screenOrientation = width > height ? {type: 'landscapePrimary', angle: 90} : {type: 'portraitPrimary', angle: 0};
+    await this.call('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile,
+                                                           ...(mobile ? {screenOrientation} : {})});
     await this.call('Emulation.setTouchEmulationEnabled', {enabled: mobile, maxTouchPoints: mobile ? 5 : 1});
+    if (insets) await this.call('Emulation.setSafeAreaInsetsOverride', {insets});
   }
 
   async navigate(url) {
-    const loaded = this.waitFor((m) => m.method === 'Page.loadEventFired');
+    const session = this.session;
+    const loaded = this.waitFor((m) => m.method === 'Page.loadEventFired' && m.sessionId === session);
     await this.call('Page.navigate', {url});
     await loaded;
   }
 
   async reload() {
-    const loaded = this.waitFor((m) => m.method === 'Page.loadEventFired');
+    const session = this.session;
+    const loaded = this.waitFor((m) => m.method === 'Page.loadEventFired' && m.sessionId === session);
     await this.call('Page.reload', {ignoreCache: true});
     await loaded;
   }
@@ -117,13 +130,18 @@ export class Browser {
     return r.result.value;
   }
 
-  // Polls an expression until it is truthy.
+  // Polls an expression until it is truthy; a page between two loads is asked again.
   async until(expression, timeoutMs = 60000, everyMs = 100) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      const v = await this.eval(expression);
+      let v, error;
+      try {
+        v = await this.eval(expression);
+      } catch (e) {
+        error = e;
+      }
       if (v) return v;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${expression}`);
+      if (Date.now() > end) throw new Error(`timed out waiting for ${expression}${error ? ` (${error.message})` : ''}`);
       await new Promise((r) => setTimeout(r, everyMs));
     }
   }
@@ -134,8 +152,10 @@ export class Browser {
     return this.call('Input.dispatchTouchEvent', {type, touchPoints: points});
   }
 
-  async screenshot(file) {
-    const {data} = await this.call('Page.captureScreenshot', {format: 'png'});
+  // The page as the screen shows it; `scale` of its device pixels when given.
+  async screenshot(file, {scale = 0} = {}) {
+    const clip = scale ? {...(await this.call('Page.getLayoutMetrics')).cssVisualViewport, scale} : null;
+    const {data} = await this.call('Page.captureScreenshot', {format: 'png', ...(clip ? {clip: {x: clip.pageX, y: clip.pageY, width: clip.clientWidth, height: clip.clientHeight, scale}} : {})});
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 

@@ -16,51 +16,22 @@
 // The page's own faults (a stop with an error, no save) fail here; the
 // pictures are checked against the game's scene by BrowserPageTest.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {Browser} from './browser.mjs';
+import {Checks, pageArgs, readSave, runToEnd as runToEndOf, SavePath as savePath, sleep} from './checks.mjs';
 import {serve} from './serve.mjs';
 
 export const Dt = 1 / 60;
 export const Seed = 11;
 const here = path.dirname(fileURLToPath(import.meta.url));
-const savePath = '/libsdl/Updraft/Updraft/prefs.json';
 
-const [build, outArg, replayArg] = process.argv.slice(2);
-if (!build || !fs.existsSync(path.join(build, 'updraft.wasm'))) {
-  console.error(`usage: node check_page.mjs BUILD_DIR [OUT_DIR] (BUILD_DIR has no updraft.wasm: ${build})`);
-  process.exit(2);
-}
-const out = outArg || fs.mkdtempSync(path.join(os.tmpdir(), 'updraft-page-'));
-fs.mkdirSync(out, {recursive: true});
+const {build, out} = pageArgs('check_page.mjs', 'updraft.wasm');
+const replayArg = process.argv[4];
 
-let passed = 0, failed = 0;
-function check(ok, what) {
-  if (ok) {
-    passed++;
-  } else {
-    failed++;
-    console.error(`FAILED: ${what}`);
-  }
-  return ok;
-}
-
-// Waits for the game to stop and gives its report, and the replay printed before it.
-async function runToEnd(b, timeoutMs) {
-  const state = await b.until('Module.gameState === "stopped" && Module.gameState', timeoutMs, 200);
-  const detail = await b.eval('Module.gameStateDetail');
-  const text = (await b.eval('Module.stdoutLines.join("\\n")')).trim();
-  const start = text.indexOf('{');
-  const replay = text.startsWith('updraft replay') ? text.slice(0, start).trim() + '\n' : '';
-  let report = null;
-  try {
-    report = JSON.parse(text.slice(start));
-  } catch {}
-  check(report, `the page printed no report (${detail}; stderr: ${await b.eval('Module.stderrLines.join(" / ")')})`);
-  check(detail.includes('the scripted run is over'), `the page stopped: ${detail}`);
-  return {state, report, replay};
-}
+const checks = new Checks();
+const check = (ok, what) => checks.check(ok, what);
+const runToEnd = (b, timeoutMs) => runToEndOf(b, checks, timeoutMs);
 
 // What the fetch probe asks for.
 const answers = {
@@ -121,7 +92,7 @@ try {
   check(await b.until('Module.storageMounted', 5000), 'the save folder is not on IndexedDB');
   const synced = await b.until('Module.storageSynced > 0 && Module.storageSynced', 10000).catch(() => 0);
   check(synced > 0, 'no copy of the save into IndexedDB finished');
-  const save1 = await b.eval(`FS.analyzePath(${JSON.stringify(savePath)}).exists ? FS.readFile(${JSON.stringify(savePath)}, {encoding: 'utf8'}) : ''`);
+  const save1 = await readSave(b);
   fs.writeFileSync(path.join(out, 'save-1.json'), save1);
   check(save1.includes('first_start_day'), `the page saved no progress: "${save1}"`);
 
@@ -146,15 +117,15 @@ try {
   await b.eval(`history.replaceState(null, '', '?seed=${Seed}&seconds=5&report=-')`);
   await b.reload();
   await b.until('Module.gameState', 60000);
-  const save2 = await b.eval(`FS.analyzePath(${JSON.stringify(savePath)}).exists ? FS.readFile(${JSON.stringify(savePath)}, {encoding: 'utf8'}) : ''`);
+  const save2 = await readSave(b);
   fs.writeFileSync(path.join(out, 'save-2.json'), save2);
   check(save2 === save1, 'the save after the reload is not the one saved before it');
   const leftovers = await b.eval(`FS.readdir(${JSON.stringify(path.dirname(savePath))}).filter((f) => f.endsWith('.tmp'))`);
   check(leftovers.length === 0, `a half-made save was left: ${leftovers}`);
   await b.until('Module.gameState === "running"', 60000);
-  await new Promise((res) => setTimeout(res, 1500));  // the hero takes a press once it stands at the start
+  await sleep(1500);  // the hero takes a press once it stands at the start
   await b.touch('touchStart', 640, 400);
-  await new Promise((res) => setTimeout(res, 250));
+  await sleep(250);
   await b.touch('touchEnd', 640, 400);
   // Another tab in front hides the page: the game pauses, and its save reaches IndexedDB.
   const syncedBefore = await b.eval('Module.storageSynced || 0');
@@ -200,5 +171,4 @@ try {
 }
 server.close();
 console.log(`browser pictures and reports in ${out} (${((Date.now() - started) / 1000).toFixed(0)} s)`);
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(checks.summary('web'));

@@ -16,11 +16,12 @@ HeroView GameView::See(const Hero& hero, double time) {
     v.time = time;
     v.pos = hero.HeroPosition();
     v.vel = hero.BodyVelocity();
-    v.started = hero.m_started;
-    v.ended = hero.m_isGameOver;
-    v.flying = hero.m_started && !hero.m_isGameOver && !hero.m_isFinished && hero.m_startAnimTimer >= hero.m_startAnimTime;
-    v.diving = hero.m_dive;
-    v.parachute = hero.m_isFinished && !hero.m_isGameOver && hero.m_parachute && hero.m_parachute->ActiveSelf();
+    const FlightState s = hero.State();
+    v.started = s.started;
+    v.ended = s.ended;
+    v.flying = s.started && !s.ended && !s.finishing && !s.windingUp;
+    v.diving = s.diving;
+    v.parachute = s.finishing && hero.m_parachute && hero.m_parachute->ActiveSelf();
     RaycastHit hit;
     if (Physics::Raycast(v.pos, {0.0f, -1.0f, 0.0f}, 400.0f, Layers::DefaultRaycastLayers(), hit)) v.heightOverGround = hit.distance;
     return v;
@@ -33,11 +34,12 @@ void GameView::ReadCourse(const Hero& hero, Course& course) {
     if (finish)
         if (auto* o = finish->GetComponent<SceneObject>()) box = o->m_lastBoxPlatform.Get();
     Course::Hero limits;
-    limits.ceiling = hero.m_maxHieghtToGround;
-    limits.stallSpeed = hero.m_minVelocityToDive;
+    const HeroTuning& tuning = hero.m_tuning;
+    limits.ceiling = tuning.m_maxHieghtToGround;
+    limits.stallSpeed = tuning.m_minVelocityToDive;
     limits.gravity = -Physics::Gravity().y;
-    limits.climbSpeed = hero.moveUp.y;
-    limits.turnRate = hero.m_speedUp;
+    limits.climbSpeed = tuning.moveUp.y;
+    limits.turnRate = tuning.m_speedUp;
     const float push = hero.m_HeroMoveForward ? hero.m_HeroMoveForward->m_forceDown : 0.0f;
     const float mass = hero.m_rb ? hero.m_rb->Mass() : 1.0f;
     limits.glideFall = -Physics::Gravity().y + push / mass;

@@ -44,7 +44,6 @@ void RegisterOnce() {
 
 StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
     RegisterOnce();
-    Stats::DropInstance();
     EngineConfig config;
     config.assetsDir = assetsDir;
     config.settings = ParseJsonFile(assetsDir + "/settings/project.json");
@@ -70,7 +69,6 @@ StageSession::StageSession(const std::string& assetsDir, const std::string& scen
 StageSession::~StageSession() {
     m_engine->Quit();
     m_engine.reset();
-    Stats::DropInstance();
 }
 
 void StageSession::Step() { m_engine->Frame(StepLength, StepLength); }
@@ -130,7 +128,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
         if (view.started && started < 0.0) started = now;
         view.sinceJump = started < 0.0 ? 0.0 : now - started;
         if (trace && view.started) trace->steps.push_back({now, view.pos, view.vel, m_engine->GetInput().IsHeld()});
-        if (!platformSeen && hero.m_started && !hero.m_platformdetect) {
+        if (!platformSeen && view.started && !hero.State().searchingPlatform) {
             platformSeen = true;
             r.landingSink = view.vel.y;
         }

@@ -109,6 +109,7 @@ bool SaveReplay(const CommandLine& cl, const GameHooks& hooks) {
 int Finish(Session& s, const GameHooks& hooks, int status) {
     Engine& engine = *s.engine;
     engine.Quit();
+    if (engine.DataFailed() && status == 0) status = 3;
     if (const std::string why = hooks.replays.failure ? hooks.replays.failure() : std::string(); !why.empty()) {
         std::fprintf(stderr, "updraft: the replay %s could not be played: %s\n", s.cl.replayFile.c_str(), why.c_str());
         status = 3;

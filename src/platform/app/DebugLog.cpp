@@ -2,16 +2,16 @@
 
 #include <utility>
 
+#include "platform/app/Engine.h"
+
 namespace {
 struct LogState {
     std::vector<std::string> lines;
     std::vector<std::pair<int, DebugLog::Listener>> listeners;
     int nextId = 1;
 };
-LogState& State() {
-    static LogState s;
-    return s;
-}
+// The application's log: it goes with the engine.
+LogState& State() { return Engine::Service<LogState>(); }
 }  // namespace
 
 void DebugLog::Write(std::string_view line) {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// The game's debug log. Every part writes to it; whoever shows or reports
-// the lines (the on-screen label, the run report) listens to it.
+// The game's debug log, one for the application's run (an engine service).
+// Every part writes to it; whoever shows or reports the lines (the on-screen
+// label, the run report) listens to it.
 class DebugLog {
 public:
     using Listener = std::function<void(const std::string&)>;

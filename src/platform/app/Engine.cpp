@@ -31,10 +31,17 @@ Engine::~Engine() {
     m_scene.reset();
     m_systems.clear();
     while (!m_ownedSystems.empty()) m_ownedSystems.pop_back();
+    // After the scene, while the engine is still there for them.
+    m_services.Clear();
     if (g_engine == this) g_engine = nullptr;
 }
 
 Engine& Engine::Get() { return *g_engine; }
+
+Services& Engine::WithoutEngine() {
+    static Services services;
+    return services;
+}
 bool Engine::Exists() { return g_engine != nullptr; }
 
 double Engine::SecondsSinceStart() const {
@@ -100,9 +107,14 @@ void Engine::Reload() {
         LoadScene(m_sceneFile);
     } catch (const DataError& e) {
         // It loaded once; if it no longer does, there is nothing to play.
-        std::fprintf(stderr, "%s\n", e.what());
-        m_quitRequested = true;
+        StopOnDataError(e.what());
     }
+}
+
+void Engine::StopOnDataError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    m_dataFailed = true;
+    m_quitRequested = true;
 }
 
 void Engine::Pause() {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/Services.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/PoseHistory.h"
@@ -54,6 +55,10 @@ public:
 
     static Engine& Get();
     static bool Exists();
+    // The running engine's one of a kind (Services); with no engine running
+    // (a tool, a test of a plain class), the process's own.
+    template <class T>
+    static T& Service();
 
     Clock& GetClock() { return m_clock; }
     const FrameTimes& GetFrameTimes() const { return m_frameTimes; }
@@ -97,13 +102,20 @@ public:
     void Resume();
     void Quit();  // tells every component, then saves the preferences
     bool IsPaused() const { return m_paused; }
+    // A data file read while the game runs did not load: says so on stderr
+    // and ends the run, whose exit status then tells it.
+    void StopOnDataError(const std::string& message);
+    bool DataFailed() const { return m_dataFailed; }
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
 private:
     void Reload();
 
+    static Services& WithoutEngine();
+
     EngineConfig m_config;
+    Services m_services;  // first made, so it is there for everything below
     Clock m_clock;
     PoseHistory m_poses{m_clock};
     FrameTimes m_frameTimes;
@@ -120,5 +132,11 @@ private:
     bool m_paused = false;
     bool m_quitRequested = false;
     float m_timeScale = 1.0f;
+    bool m_dataFailed = false;
     int64_t m_startUptimeMillis = 0;
 };
+
+template <class T>
+T& Engine::Service() {
+    return Exists() ? Get().m_services.Get<T>() : WithoutEngine().Get<T>();
+}

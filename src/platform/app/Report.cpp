@@ -12,7 +12,9 @@
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Random.h"
+#include "platform/render/Screen.h"
 #include "platform/services/EventRecorder.h"
+#include "platform/window/SafeArea.h"
 
 void Report::Add(std::string name, Field field) { m_fields.emplace_back(std::move(name), std::move(field)); }
 
@@ -26,6 +28,9 @@ nlohmann::ordered_json Report::Build(Engine& engine, double wallSeconds) const {
     r["wall_time"] = wallSeconds;
     const FrameTimes& times = engine.GetFrameTimes();
     r["frame_ms"] = {{"p50", times.PercentileMs(0.5)}, {"p99", times.PercentileMs(0.99)}};
+    const SafeInsets& inset = SafeArea::Insets();
+    r["screen"] = {{"size", {Screen::Width(), Screen::Height()}},
+                   {"safe_area", {inset.left, inset.top, inset.right, inset.bottom}}};
     for (const auto& [name, field] : m_fields) r[name] = field();
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const auto& e : EventRecorder::Reported()) {

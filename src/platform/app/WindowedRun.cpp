@@ -11,6 +11,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/window/SafeArea.h"
 #include "platform/window/WindowEvents.h"
 
 const bool WindowedRun::HeadlessWithoutWindow = true;
@@ -26,6 +27,7 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     if (cl.maxFps) m_window.SetVsync(false);
     const glm::ivec2 size = m_window.DrawableSize();
     Screen::SetSize(size.x, size.y);
+    SafeArea::Set(m_window.MeasureInsets(), Screen::Size());
     return true;
 }
 
@@ -67,6 +69,7 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         const float dt = cl.dt.value_or(clock.FrameCount() == 0 ? 1.0f / 60.0f : measured);
         const glm::ivec2 size = m_window.DrawableSize();
         Screen::SetSize(size.x, size.y);
+        SafeArea::Set(m_window.MeasureInsets(), Screen::Size());
         engine.Frame(dt, cl.dt ? dt : measured);
         const bool lastFrame = (cl.frames && clock.FrameCount() >= *cl.frames) ||
                                (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) || engine.QuitRequested();

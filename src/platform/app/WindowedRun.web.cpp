@@ -14,12 +14,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/web/BrowserPage.h"
+#include "platform/window/SafeArea.h"
 #include "platform/window/WindowEvents.h"
 
 namespace {
 
 // What the page's loop holds between refreshes.
 struct PageLoop {
+    const AppWindow& window;
     Engine& engine;
     const CommandLine& cl;
     InputScript& script;
@@ -32,8 +34,8 @@ struct PageLoop {
     double refresh = 1000.0 / 60.0;  // the screen's measured refresh interval
     bool firstDrawn = false;
 
-    PageLoop(Engine& e, const CommandLine& c, InputScript& s, std::function<void(int)> end)
-        : engine(e), cl(c), script(s), ended(std::move(end)) {}
+    PageLoop(const AppWindow& w, Engine& e, const CommandLine& c, InputScript& s, std::function<void(int)> end)
+        : window(w), engine(e), cl(c), script(s), ended(std::move(end)) {}
 
     void Stop(int status, const char* why) {
         emscripten_cancel_main_loop();
@@ -58,7 +60,8 @@ struct PageLoop {
         // due within half a refresh of its time.
         refresh = refresh * 0.9 + std::clamp(since, 4.0, 50.0) * 0.1;
         const Clock& clock = engine.GetClock();
-        if (const int fps = clock.TargetFrameRate(); fps > 0 && clock.FrameCount() > 0) {
+        // --max-fps (the address's max-fps) replaces the game's target; 0: every refresh.
+        if (const int fps = cl.maxFps.value_or(clock.TargetFrameRate()); fps > 0 && clock.FrameCount() > 0) {
             if (now < due - refresh * 0.5) return;
             const double interval = 1000.0 / fps;
             due = now - due > interval ? now + interval : due + interval;
@@ -68,7 +71,10 @@ struct PageLoop {
         const float dt = cl.dt.value_or(clock.FrameCount() == 0 ? 1.0f / 60.0f : measured);
         const glm::ivec2 size = BrowserPage::FitCanvas();
         Screen::SetSize(size.x, size.y);
+        SafeArea::Set(window.MeasureInsets(), Screen::Size());
         engine.Frame(dt, cl.dt ? dt : measured);
+        // For measuring the page's frame rate (bench/web/measure_page.mjs).
+        EM_ASM(Module.framesDrawn = (Module.framesDrawn || 0) + 1;);
         if (!firstDrawn) {
             firstDrawn = true;
             BrowserPage::SetState("running");
@@ -95,12 +101,13 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     if (!m_window.Open(o, error)) return false;
     const glm::ivec2 size = BrowserPage::FitCanvas();
     Screen::SetSize(size.x, size.y);
+    SafeArea::Set(m_window.MeasureInsets(), Screen::Size());
     return true;
 }
 
 int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui, std::function<void(int)> ended) {
     // The loop lives as long as the page.
-    auto* loop = new PageLoop(engine, cl, script, std::move(ended));
+    auto* loop = new PageLoop(m_window, engine, cl, script, std::move(ended));
     std::string error;
     if (!loop->renderer.Init(error)) {
         std::fprintf(stderr, "updraft: the renderer does not start: %s\n", error.c_str());

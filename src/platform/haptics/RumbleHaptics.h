@@ -4,7 +4,8 @@
 struct _SDL_GameController;
 
 // Rumbles the first attached game controller, stronger and longer for
-// heavier impacts; without a controller nothing happens.
+// heavier impacts; without a controller nothing happens. In the browser the
+// phone vibrates instead (RumbleHaptics.web.cpp).
 class RumbleHaptics : public HapticsBackend {
 public:
     RumbleHaptics();

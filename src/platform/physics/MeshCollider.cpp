@@ -3,7 +3,11 @@
 #include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -32,10 +36,39 @@ void MeshCollider::ApplyScale(btCollisionShape& shape, const glm::vec3& scale) {
     shape.setLocalScaling(ToBullet(glm::max(scale, glm::vec3(1e-4f))));
 }
 
+std::string MeshCollider::Unusable(const MeshCollider& c) {
+    // Only a static collider uses the triangles themselves; a body takes their hull.
+    if (c.m_convex) return {};
+    for (const Node* n = c.GetNode(); n; n = n->Parent())
+        if (n->GetComponent<RigidBody>()) return {};
+    const MeshFilter* filter = c.GetNode()->GetComponent<MeshFilter>();
+    const MeshData* mesh = filter ? filter->Mesh() : nullptr;
+    if (!mesh) return {};
+    const auto& p = mesh->positions;
+    const size_t triangles = mesh->indices.size() / 3;
+    // The mesh builder leaves out triangles without area: a ground of nothing but those has none.
+    if (triangles == 0) return "its mesh has no triangles: nothing could stand on it";
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t* i = &mesh->indices[3 * t];
+        if (i[0] >= p.size() || i[1] >= p.size() || i[2] >= p.size()) return "its mesh has a triangle past its points";
+        // In doubles: the sides of a huge triangle overflow a float when squared.
+        const glm::dvec3 a(p[i[0]]), b(p[i[1]]), d(p[i[2]]);
+        const double twiceArea = glm::length(glm::cross(b - a, d - a));
+        const double longest = std::max({glm::length(b - a), glm::length(d - b), glm::length(a - d)});
+        // Flat to a millionth of its longest side: the physics finds no surface
+        // there, and what lands on it falls through.
+        if (!(twiceArea > 1e-6 * longest * longest))
+            return "its mesh's triangle " + std::to_string(t) + " of " + std::to_string(triangles) +
+                   " has no area (or next to none for its size): nothing could stand on it";
+    }
+    return {};
+}
+
 void MeshCollider::RegisterType() {
     TypeRegistry::Instance()
         .Register<MeshCollider, Collider>("MeshCollider")
-        .Field("m_convex", &MeshCollider::m_convex);
+        .Field("m_convex", &MeshCollider::m_convex)
+        .Check(&MeshCollider::Unusable);
 }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshShapeCache.h"
@@ -16,6 +17,9 @@ public:
     void SetConvex(bool convex);
 
     static void RegisterType();
+    // Why a static collider's triangles could hold nothing (one of them has no
+    // area), or "": a scene with such a ground does not load.
+    static std::string Unusable(const MeshCollider& c);
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape() override;

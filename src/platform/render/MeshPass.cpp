@@ -86,9 +86,10 @@ bool MeshPass::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
     GlMeshCache::SetLayout();
     glBindVertexArray(0);
-    m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6 * GlMeshCache::FloatsPerVertex);
+    m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6);
     m_opaque.reserve(1024);
     m_blended.reserve(256);
+    m_ranges.reserve(256);
     return true;
 }
 
@@ -112,6 +113,7 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     m_viewProj = viewProj;
     m_opaque.clear();
     m_blended.clear();
+    m_ranges.clear();
     const glm::vec3 eye = PoseHistory::DrawPositionOf(*camera.GetNode());
     const bool fog = camera.m_fogEnd > camera.m_fogStart;
     // Pixels across per unit of size at unit distance.
@@ -137,7 +139,17 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
         }
         const GlMeshCache::Entry* gpu = m_meshes.Get(filter->Handle());
         if (!gpu) continue;
-        (alpha < 0.999f ? m_blended : m_opaque).push_back({r, gpu, model, distance});
+        Item item{r, gpu, model, distance};
+        if (!gpu->chunks.empty()) {
+            item.firstRange = static_cast<int>(m_ranges.size());
+            const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            item.rangeCount = VisibleRanges(*gpu, model, scale, eye, fog && r->m_receiveFog ? camera.m_fogEnd : 1e30f, pixelsPerUnit);
+            if (item.rangeCount == 0) {
+                ++stats.meshesCulled;
+                continue;
+            }
+        }
+        (alpha < 0.999f ? m_blended : m_opaque).push_back(item);
     }
     std::sort(m_opaque.begin(), m_opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(m_blended.begin(), m_blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -156,6 +168,26 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     glUniform3fv(m_u.ambientGround, 1, glm::value_ptr(ambGround));
     glUniform3fv(m_u.cameraPos, 1, glm::value_ptr(eye));
     SetSky(camera);
+}
+
+int MeshPass::VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& model, float scale, const glm::vec3& eye,
+                            float fogEnd, float pixelsPerUnit) {
+    int count = 0;
+    for (const GlMeshCache::Chunk& c : gpu.chunks) {
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((c.min + c.max) * 0.5f, 1.0f));
+        const float radius = glm::length(c.max - c.min) * 0.5f * scale;
+        const float distance = glm::length(centre - eye);
+        // The same tests as for a whole mesh.
+        const bool tiny = distance > radius && 2.0f * radius * pixelsPerUnit < SmallestPixels * distance;
+        if (distance - radius > fogEnd || tiny || !SphereVisible(m_viewProj, centre, radius)) continue;
+        if (count > 0 && m_ranges.back().first + m_ranges.back().count == c.first) {
+            m_ranges.back().count += c.count;
+            continue;
+        }
+        m_ranges.push_back({c.first, c.count});
+        ++count;
+    }
+    return count;
 }
 
 void MeshPass::DrawOpaque(RenderStats& stats) { Draw(m_opaque, stats); }
@@ -196,19 +228,26 @@ void MeshPass::DrawItem(const Item& item, RenderStats& stats) {
         if (f != m_cached.facing) glUniform1f(m_u.facing, m_cached.facing = f);
     };
     glBindVertexArray(item.gpu->vao);
+    const Range whole{0, item.gpu->vertexCount};
+    const Range* ranges = item.rangeCount < 0 ? &whole : m_ranges.data() + item.firstRange;
+    const int rangeCount = item.rangeCount < 0 ? 1 : item.rangeCount;
+    auto draw = [&] {
+        for (int i = 0; i < rangeCount; ++i) {
+            glDrawArrays(GL_TRIANGLES, ranges[i].first, ranges[i].count);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<size_t>(ranges[i].count / 3);
+        }
+    };
     if (r.m_doubleSided) {
         // The back faces first, lit from their own side.
         glCullFace(GL_FRONT);
         facing(-1.0f);
-        glDrawArrays(GL_TRIANGLES, 0, item.gpu->vertexCount);
+        draw();
         glCullFace(GL_BACK);
-        ++stats.drawCalls;
     }
     facing(1.0f);
-    glDrawArrays(GL_TRIANGLES, 0, item.gpu->vertexCount);
-    ++stats.drawCalls;
+    draw();
     ++stats.meshesDrawn;
-    stats.triangles += static_cast<size_t>(item.gpu->vertexCount / 3) * (r.m_doubleSided ? 2 : 1);
 }
 
 void MeshPass::DrawSky(RenderStats& stats) {
@@ -227,7 +266,7 @@ void MeshPass::DrawSky(RenderStats& stats) {
     m_skyVertices.clear();
     auto corner = [&](float x, float t) {
         const glm::vec3 c = SkyAt(sky, t);
-        m_skyVertices.insert(m_skyVertices.end(), {x, t * 2.0f - 1.0f, SkyDepth, 0.0f, 0.0f, 0.0f, c.x, c.y, c.z, 1.0f});
+        m_skyVertices.push_back(GlMeshCache::Pack({x, t * 2.0f - 1.0f, SkyDepth}, glm::vec3(0.0f), glm::vec4(c, 1.0f)));
     };
     for (int i = 0; i + 1 < count; ++i) {
         // Clockwise on screen, as front faces are.
@@ -246,9 +285,9 @@ void MeshPass::DrawSky(RenderStats& stats) {
     glUniform1i(m_u.shading, m_cached.shading = ShadingVertexColor);
     glBindVertexArray(m_skyVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(float)), m_skyVertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size() / GlMeshCache::FloatsPerVertex));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(GlMeshCache::Vertex)),
+                 m_skyVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size()));
     ++stats.drawCalls;
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
 }

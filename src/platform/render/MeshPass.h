@@ -40,6 +40,11 @@ private:
         const GlMeshCache::Entry* gpu;
         glm::mat4 model;
         float distance;  // from the camera to the bounds' centre
+        int firstRange = 0, rangeCount = -1;  // runs to draw in m_ranges; -1: the whole mesh
+    };
+    struct Range {
+        GLint first;
+        GLsizei count;
     };
     // Per-draw values that repeat from mesh to mesh are set only when they change.
     struct Cached {
@@ -51,6 +56,10 @@ private:
     void Draw(const std::vector<Item>& items, RenderStats& stats);
     void DrawItem(const Item& item, RenderStats& stats);
     void SetSky(const Camera& camera);
+    // The runs of a chunked mesh worth drawing, merged where they touch, into m_ranges.
+    int VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& model, float scale, const glm::vec3& eye,
+                      float fogEnd, float pixelsPerUnit);
+    std::vector<Range> m_ranges;
 
     GlProgram m_program;
     struct {
@@ -60,7 +69,7 @@ private:
     GLuint m_skyVao = 0, m_skyVbo = 0;
     GlMeshCache m_meshes;
     std::vector<Item> m_opaque, m_blended;
-    std::vector<float> m_skyVertices;
+    std::vector<GlMeshCache::Vertex> m_skyVertices;
     const Camera* m_camera = nullptr;
     glm::mat4 m_viewProj{1.0f};
     Cached m_cached;

@@ -63,7 +63,7 @@ Font* UiRenderer::TextFont() {
     if (!m_fontTried) {
         m_fontTried = true;
         m_font = Font::Default();
-        if (m_font) m_fontTexture = GlTextureCache::MakeAlpha(m_font->Atlas().data(), m_font->AtlasSize(), m_font->AtlasSize());
+        if (m_font) m_fontTexture = GlTextureCache::MakeAlpha(m_font->Atlas().data(), m_font->AtlasSize(), m_font->AtlasHeight());
     }
     return m_font.get();
 }

@@ -7,6 +7,7 @@
 
 class Node;
 class Collider;
+struct TypeInfo;
 
 // Base of every component. The engine calls its moments in this order:
 //   construction   the C++ constructor (before scene fields are set)
@@ -33,6 +34,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsCreated() const { return m_created; }
+    // Its registry entry, set when it joins a node.
+    const TypeInfo* Type() const { return m_type; }
     bool IsStarted() const { return m_started; }
 
     // Timed calls of a registered operation of this component, in game time.
@@ -68,6 +71,7 @@ private:
     friend class Scene;
     friend class TickList;
     Node* m_node = nullptr;
+    const TypeInfo* m_type = nullptr;
     bool m_enabled = true;
     bool m_created = false;
     bool m_started = false;

@@ -17,6 +17,8 @@ Node::~Node() {
 
 bool Node::IsRemoved(const Component* c) { return c->m_removed; }
 
+const TypeInfo* Node::TypeOf(const Component* c) { return c->m_type; }
+
 void Node::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
@@ -179,6 +181,7 @@ bool Node::TransformChangedSince(uint64_t stamp) const {
 Component* Node::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_node = this;
+    if (!raw->m_type) raw->m_type = &TypeRegistry::Instance().Of(*raw);
     m_components.push_back(std::move(c));
     if (m_scene) m_scene->RefreshComponent(raw);
     return raw;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -99,16 +100,19 @@ public:
         TypeRegistry::Instance().Of<T>();  // so copies of this node can copy it
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
+    // Lookups of component types compare registry entries (a cast is asked
+    // once per pair of types); other types, such as interfaces a component
+    // implements, are cast.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) return t;
+            if (T* t = As<T>(c.get()); t && !IsRemoved(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -132,6 +136,17 @@ private:
     friend class Scene;
     friend class Component;
     static bool IsRemoved(const Component* c);
+    static const TypeInfo* TypeOf(const Component* c);
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            static const TypeInfo* const wanted = &TypeRegistry::Instance().Of<T>();
+            const TypeInfo* type = TypeOf(c);
+            return type->IsA(*wanted, *c) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     bool UnderFixedRoot() const;
     void AttachChild(std::unique_ptr<Node> child, int index = -1);
     std::unique_ptr<Node> DetachChild(Node* child);

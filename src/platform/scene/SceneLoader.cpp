@@ -64,6 +64,18 @@ constexpr size_t kMaxNodes = 200000;
 constexpr float kMaxPosition = 100000.0f;
 constexpr float kMaxScale = 10000.0f;
 
+int Height(const Node& n) {
+    int h = 0;
+    for (size_t i = 0; i < n.ChildCount(); ++i) h = std::max(h, Height(*n.Child(i)));
+    return h + 1;
+}
+
+size_t CountNodes(const Node& n) {
+    size_t count = 1;
+    for (size_t i = 0; i < n.ChildCount(); ++i) count += CountNodes(*n.Child(i));
+    return count;
+}
+
 // One file being built: its nodes, and the references to resolve once all exist.
 class FileBuild final : public FieldReader {
 public:
@@ -96,10 +108,24 @@ private:
         const FieldInfo* fieldInfo;
     };
 
-    void CountMade(size_t nodes, const std::string& path, const char* field) {
-        m_nodes += nodes;
-        if (m_nodes > kMaxNodes)
+    // Counts what the file makes; `coming` only looks ahead (copies about to
+    // be made), so that ten copies of a big prefab stop before the first.
+    void CountMade(size_t nodes, const std::string& path, const char* field, bool coming = false) {
+        if (m_nodes + nodes > kMaxNodes)
             Error(path, field, "the file would make more than " + std::to_string(kMaxNodes) + " nodes, prefab copies included");
+        if (!coming) m_nodes += nodes;
+    }
+    size_t PrefabCopies(const json& children) {
+        size_t nodes = 0;
+        for (const auto& c : children) {
+            if (!c.is_object() || !c.contains("prefab") || !c["prefab"].is_string()) continue;
+            try {
+                nodes += CountNodes(m_templates.Get(c["prefab"].get<std::string>()));
+            } catch (const DataError&) {
+                // Said where the copy is made, with its own node's path.
+            }
+        }
+        return nodes;
     }
     void ApplyNodeKeys(Node& node, const json& j, const std::string& path, bool isInstance, int depth);
     void AddComponents(Node& node, const json& list, const std::string& path);
@@ -117,18 +143,6 @@ private:
     const FieldInfo* m_fieldInfo = nullptr;
 };
 
-
-int Height(const Node& n) {
-    int h = 0;
-    for (size_t i = 0; i < n.ChildCount(); ++i) h = std::max(h, Height(*n.Child(i)));
-    return h + 1;
-}
-
-size_t CountNodes(const Node& n) {
-    size_t count = 1;
-    for (size_t i = 0; i < n.ChildCount(); ++i) count += CountNodes(*n.Child(i));
-    return count;
-}
 
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -281,6 +295,7 @@ void FileBuild::ApplyNodeKeys(Node& node, const json& j, const std::string& path
     if (j.contains("children")) {
         const json& ch = j["children"];
         if (!ch.is_array()) Error(path, "children", "expected a list of nodes");
+        CountMade(PrefabCopies(ch), path, "children", true);
         for (const auto& c : ch) node.AddChild(BuildNode(c, path, depth + 1));
     }
     if (j.contains("override")) ApplyOverrides(node, j["override"], path);
@@ -368,6 +383,9 @@ void FileBuild::CheckRequired(const Node& node, const std::string& path) const {
             if (f.isMissing && f.isMissing(c))
                 Error(path, info.name + "." + f.name, "a required reference is not set");
         });
+        for (const TypeInfo* t = &info; t; t = t->base)
+            if (t->check)
+                if (const std::string why = t->check(c); !why.empty()) Error(path, info.name, why);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) CheckRequired(*node.Child(i), Join(path, node.Child(i)->Name()));
 }
@@ -400,7 +418,8 @@ std::vector<std::unique_ptr<Node>> SceneLoader::BuildScene(const json& j, const 
         tops.push_back(nodes.back().get());
     }
     build.ResolveAll(tops, false);
-    // Only in a scene: a prefab may leave a reference for its instances to set.
+    // Only in a scene: a prefab may leave a reference for its instances to set
+    // (and its copies, which are checked here, are what plays).
     for (Node* top : tops) build.CheckRequired(*top, top->Name());
     return nodes;
 }

@@ -51,12 +51,32 @@ public:
         return *this;
     }
 
+    // A field kept in a struct of the component (its tuning, say): the scene
+    // still names it on its own.
+    template <class S, class V>
+    TypeBuilder& Field(std::string name, S T::*part, V S::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [part, member](Component& c, const nlohmann::json& j, FieldReader& r) {
+            FieldCodec<V>::Read((static_cast<T&>(c).*part).*member, j, r);
+        };
+        f.remap = [part, member](Component& c, const RemapTable& t) { FieldCodec<V>::Remap((static_cast<T&>(c).*part).*member, t); };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A reference the component cannot work without: a scene file that leaves
     // it null (or unset) stops with a message naming it.
     template <class R>
     TypeBuilder& RequiredField(std::string name, Ref<R> T::*member) {
         Field(std::move(name), member);
         m_info.fields.back().isMissing = [member](const Component& c) { return !(static_cast<const T&>(c).*member); };
+        return *this;
+    }
+
+    // What makes a component of this type unusable once its node is built; see TypeInfo::check.
+    TypeBuilder& Check(std::string (*why)(const T&)) {
+        m_info.check = [why](const Component& c) { return why(static_cast<const T&>(c)); };
         return *this;
     }
 

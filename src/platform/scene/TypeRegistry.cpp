@@ -41,3 +41,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
         if (m.name == method) return &m;
     return base ? base->FindMethod(method) : nullptr;
 }
+
+bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
+    if (&other == this) return true;
+    for (const auto& [known, answer] : m_isA)
+        if (known == &other) return answer;
+    // The C++ type decides, the same for every component of this type.
+    const bool answer = other.holds && other.holds(example);
+    m_isA.emplace_back(&other, answer);
+    return answer;
+}

@@ -39,10 +39,19 @@ struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     const TypeInfo* base = nullptr;
+    // Whether a component is one of this type (a C++ cast, asked once for
+    // each type of component: IsA keeps the answers).
+    bool (*holds)(const Component&) = nullptr;
     std::function<std::unique_ptr<Component>()> create;                    // empty: not placeable in data
     std::function<std::unique_ptr<Component>(const Component&)> clone;     // empty: not copyable
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Set for a type that can be unusable as a whole (a ground without area):
+    // why, or "" when it is fine. A scene holding one that is not does not load.
+    std::function<std::string(const Component&)> check;
+
+    // Whether a component of this type is also one of `other` (itself, a base).
+    bool IsA(const TypeInfo& other, const Component& example) const;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -51,6 +60,9 @@ struct TypeInfo {
         if (base) base->ForEachField(f);
         for (const auto& field : fields) f(field);
     }
+
+private:
+    mutable std::vector<std::pair<const TypeInfo*, bool>> m_isA;
 };
 
 template <class T>
@@ -84,6 +96,7 @@ private:
 template <class T>
 TypeInfo& TypeRegistry::Of() {
     TypeInfo& info = Entry(typeid(T));
+    if (!info.holds) info.holds = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if (!info.clone) {
         if constexpr (std::is_copy_constructible_v<T>)
             info.clone = [](const Component& c) -> std::unique_ptr<Component> {

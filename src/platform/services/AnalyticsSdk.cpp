@@ -1,13 +1,17 @@
 #include "platform/services/AnalyticsSdk.h"
 
+#include "platform/app/Engine.h"
 #include "platform/services/EventRecorder.h"
 
 namespace {
-bool g_started = false;
-}
+struct SdkState {
+    bool started = false;
+};
+SdkState& S() { return Engine::Service<SdkState>(); }
+}  // namespace
 
 void AnalyticsSdk::Start(const std::string& key, bool crashReporting, bool log, int logLevel) {
-    g_started = true;
+    S().started = true;
     nlohmann::ordered_json p;
     p["key_length"] = key.size();  // the key itself is not written out
     p["crash_reporting"] = crashReporting;
@@ -16,9 +20,7 @@ void AnalyticsSdk::Start(const std::string& key, bool crashReporting, bool log, 
     EventRecorder::Record("analytics_sdk", "start", p, false);
 }
 
-bool AnalyticsSdk::IsStarted() { return g_started; }
-
-void AnalyticsSdk::Reset() { g_started = false; }
+bool AnalyticsSdk::IsStarted() { return S().started; }
 
 void AnalyticsSdk::LogEvent(const std::string& name) { EventRecorder::Record("analytics_sdk", name, nullptr, false); }
 

@@ -9,7 +9,6 @@ class AnalyticsSdk {
 public:
     static void Start(const std::string& key, bool crashReporting, bool log, int logLevel);
     static bool IsStarted();
-    static void Reset();  // as at a new start of the application
     static void LogEvent(const std::string& name);
     static void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params);
 };

@@ -1,5 +1,6 @@
 #include "platform/services/AttributionSdk.h"
 
+#include "platform/app/Engine.h"
 #include "platform/services/EventRecorder.h"
 
 namespace {
@@ -8,10 +9,7 @@ struct State {
     std::string appId;
     int starts = 0;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Service<State>(); }
 }  // namespace
 
 void AttributionSdk::SetKey(const std::string& key) { S().key = key; }
@@ -28,5 +26,3 @@ void AttributionSdk::Start(const std::string& key, const std::string& callbackOb
 }
 
 int AttributionSdk::StartCount() { return S().starts; }
-
-void AttributionSdk::Reset() { S() = State{}; }

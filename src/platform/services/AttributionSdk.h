@@ -13,5 +13,4 @@ public:
     static void SetAppId(const std::string& appId);
     static void Start(const std::string& key, const std::string& callbackObject);
     static int StartCount();
-    static void Reset();  // as at a new start of the application
 };

@@ -9,18 +9,16 @@
 #include "platform/services/ServiceSettings.h"
 
 namespace {
-std::vector<EventRecorder::Event>& Events() {
-    static std::vector<EventRecorder::Event> e;
-    return e;
-}
-std::string& FilePath() {
-    static std::string p;
-    return p;
-}
-bool& FailureTold() {
-    static bool told = false;
-    return told;
-}
+// The application's record: it goes with the engine.
+struct RecordState {
+    std::vector<EventRecorder::Event> events;
+    std::string file;
+    bool failureTold = false;
+};
+RecordState& State() { return Engine::Service<RecordState>(); }
+std::vector<EventRecorder::Event>& Events() { return State().events; }
+std::string& FilePath() { return State().file; }
+bool& FailureTold() { return State().failureTold; }
 
 // Appends one line; a full disk or a bad folder is said once, not at every event.
 void Append(const std::string& line) {

@@ -30,15 +30,27 @@ struct SdkState {
     bool seeded = false;
 };
 
-SdkState& S() {
-    static SdkState s;
-    return s;
-}
+// The SDK as long as the application runs: its state, the handlers, and the
+// generation that a Reset moves on, so calls still due from before drop.
+struct Sdk {
+    SdkState state;
+    unsigned generation = 0;
+    MediationSdk::Event<const MediationSdk::SdkConfiguration&> initialized;
+    MediationSdk::Event<const std::string&> loaded;
+    MediationSdk::Event<const std::string&, int> loadFailed;
+    MediationSdk::Event<const std::string&> displayed;
+    MediationSdk::Event<const std::string&, int> failedToDisplay;
+    MediationSdk::Event<const std::string&, const MediationSdk::Reward&> rewarded;
+    MediationSdk::Event<const std::string&> hidden;
+    // A video still on when the application ends gives the sound back.
+    ~Sdk() {
+        if (!state.showing.empty()) Audio::Suspend(false);
+    }
+};
 
-unsigned& Generation() {
-    static unsigned g = 0;
-    return g;
-}
+Sdk& TheSdk() { return Engine::Service<Sdk>(); }
+SdkState& S() { return TheSdk().state; }
+unsigned& Generation() { return TheSdk().generation; }
 
 // Runs `call` in a later frame, unless the SDK has been reset meanwhile.
 void Later(std::function<void()> call, float delay = 0.0f) {
@@ -72,7 +84,7 @@ bool Fills(float rate) {
 }
 
 void FailToDisplay(const std::string& id, int code) {
-    Later([id, code] { MediationSdk::OnRewardedAdFailedToDisplayEvent.Raise(id, code); });
+    Later([id, code] { MediationSdk::OnRewardedAdFailedToDisplayEvent().Raise(id, code); });
 }
 
 // The video is off the screen: the game has its input and sound again.
@@ -118,7 +130,7 @@ void MediationSdk::InitializeSdk() {
         SdkConfiguration config;
         config.isSuccessfullyInitialized = st.initialized;
         config.consentGiven = st.consent;
-        OnSdkInitializedEvent.Raise(config);
+        OnSdkInitializedEvent().Raise(config);
     }, ServiceSettings::Get().adNetwork.initSeconds);
 }
 
@@ -129,7 +141,7 @@ void MediationSdk::SetHasUserConsent(bool consent) { S().consent = consent; }
 void MediationSdk::LoadRewardedAd(const std::string& adUnitId) {
     SdkState& s = S();
     auto fail = [&](int code) {
-        Later([adUnitId, code] { OnRewardedAdLoadFailedEvent.Raise(adUnitId, code); });
+        Later([adUnitId, code] { OnRewardedAdLoadFailedEvent().Raise(adUnitId, code); });
     };
     if (!s.initialized) return fail(NotInitialized);
     if (!AdUnitIsWellFormed(adUnitId)) return fail(InvalidAdUnitId);
@@ -140,9 +152,9 @@ void MediationSdk::LoadRewardedAd(const std::string& adUnitId) {
     Later([adUnitId, filled = Fills(n.fillRate), code = n.noFillCode] {
         S().ads[adUnitId] = filled ? AdState::Ready : AdState::Idle;
         if (filled)
-            OnRewardedAdLoadedEvent.Raise(adUnitId);
+            OnRewardedAdLoadedEvent().Raise(adUnitId);
         else
-            OnRewardedAdLoadFailedEvent.Raise(adUnitId, code);
+            OnRewardedAdLoadFailedEvent().Raise(adUnitId, code);
     }, n.loadSeconds);
 }
 
@@ -179,12 +191,12 @@ void MediationSdk::ShowRewardedAd(const std::string& adUnitId) {
     engine.GetInput().SetModal(node);
     Audio::Suspend(true);
     player->Play(adUnitId, n.videoSeconds, n.closeAfterSeconds);
-    Later([adUnitId] { OnRewardedAdDisplayedEvent.Raise(adUnitId); });
+    Later([adUnitId] { OnRewardedAdDisplayedEvent().Raise(adUnitId); });
 }
 
 void MediationSdk::VideoEnded(const std::string& adUnitId) {
     if (S().showing != adUnitId) return;
-    Later([adUnitId] { OnRewardedAdReceivedRewardEvent.Raise(adUnitId, Reward{"crystals", 1}); });
+    Later([adUnitId] { OnRewardedAdReceivedRewardEvent().Raise(adUnitId, Reward{"crystals", 1}); });
 }
 
 void MediationSdk::VideoClosed(const std::string& adUnitId) {
@@ -192,19 +204,30 @@ void MediationSdk::VideoClosed(const std::string& adUnitId) {
     if (s.showing != adUnitId) return;
     s.ads[adUnitId] = AdState::Idle;
     EndVideo();
-    Later([adUnitId] { OnRewardedAdHiddenEvent.Raise(adUnitId); });
+    Later([adUnitId] { OnRewardedAdHiddenEvent().Raise(adUnitId); });
 }
 
 void MediationSdk::Reset() {
     if (S().video.Get()) EndVideo();
     Audio::Suspend(false);
-    S() = SdkState{};
-    ++Generation();
-    OnSdkInitializedEvent.Clear();
-    OnRewardedAdLoadedEvent.Clear();
-    OnRewardedAdLoadFailedEvent.Clear();
-    OnRewardedAdDisplayedEvent.Clear();
-    OnRewardedAdFailedToDisplayEvent.Clear();
-    OnRewardedAdReceivedRewardEvent.Clear();
-    OnRewardedAdHiddenEvent.Clear();
+    Sdk& sdk = TheSdk();
+    sdk.state = SdkState{};
+    ++sdk.generation;
+    sdk.initialized.Clear();
+    sdk.loaded.Clear();
+    sdk.loadFailed.Clear();
+    sdk.displayed.Clear();
+    sdk.failedToDisplay.Clear();
+    sdk.rewarded.Clear();
+    sdk.hidden.Clear();
 }
+
+MediationSdk::Event<const MediationSdk::SdkConfiguration&>& MediationSdk::OnSdkInitializedEvent() { return TheSdk().initialized; }
+MediationSdk::Event<const std::string&>& MediationSdk::OnRewardedAdLoadedEvent() { return TheSdk().loaded; }
+MediationSdk::Event<const std::string&, int>& MediationSdk::OnRewardedAdLoadFailedEvent() { return TheSdk().loadFailed; }
+MediationSdk::Event<const std::string&>& MediationSdk::OnRewardedAdDisplayedEvent() { return TheSdk().displayed; }
+MediationSdk::Event<const std::string&, int>& MediationSdk::OnRewardedAdFailedToDisplayEvent() { return TheSdk().failedToDisplay; }
+MediationSdk::Event<const std::string&, const MediationSdk::Reward&>& MediationSdk::OnRewardedAdReceivedRewardEvent() {
+    return TheSdk().rewarded;
+}
+MediationSdk::Event<const std::string&>& MediationSdk::OnRewardedAdHiddenEvent() { return TheSdk().hidden; }

@@ -62,13 +62,14 @@ public:
         std::vector<std::function<void(Args...)>> m_handlers;
     };
 
-    static inline Event<const SdkConfiguration&> OnSdkInitializedEvent;
-    static inline Event<const std::string&> OnRewardedAdLoadedEvent;
-    static inline Event<const std::string&, int> OnRewardedAdLoadFailedEvent;
-    static inline Event<const std::string&> OnRewardedAdDisplayedEvent;
-    static inline Event<const std::string&, int> OnRewardedAdFailedToDisplayEvent;
-    static inline Event<const std::string&, const Reward&> OnRewardedAdReceivedRewardEvent;
-    static inline Event<const std::string&> OnRewardedAdHiddenEvent;
+    // The handlers, as long as the application runs (they go with the engine).
+    static Event<const SdkConfiguration&>& OnSdkInitializedEvent();
+    static Event<const std::string&>& OnRewardedAdLoadedEvent();
+    static Event<const std::string&, int>& OnRewardedAdLoadFailedEvent();
+    static Event<const std::string&>& OnRewardedAdDisplayedEvent();
+    static Event<const std::string&, int>& OnRewardedAdFailedToDisplayEvent();
+    static Event<const std::string&, const Reward&>& OnRewardedAdReceivedRewardEvent();
+    static Event<const std::string&>& OnRewardedAdHiddenEvent();
 
     // False in a build made without the SDK (then the game rewards at once).
     static bool IsPresent();

@@ -19,21 +19,6 @@ namespace {
 constexpr const char* kCacheFile = "remote_settings.json";
 void Say(const std::string& what) { DebugLog::Write("RemoteSettings: " + what); }
 
-// A settings document read within the limits of every data file (nesting
-// above all: a deep one would overflow the stack when compared or written
-// out). Empty `why` when it is a JSON object.
-nlohmann::json ReadDocument(const std::string& text, std::string& why) {
-    why.clear();
-    try {
-        nlohmann::json doc = ParseJsonText(text, "settings");
-        if (doc.is_object()) return doc;
-        why = std::string("found ") + doc.type_name();
-    } catch (const DataError& e) {
-        why = e.what();
-        why.erase(0, std::string("settings: ").size());
-    }
-    return nullptr;
-}
 }  // namespace
 
 RemoteConfig& RemoteConfig::Instance() {
@@ -44,6 +29,19 @@ RemoteConfig& RemoteConfig::Instance() {
         _instance = node->AddComponent<RemoteConfig>();
     }
     return *_instance;
+}
+
+nlohmann::json RemoteConfig::ReadDocument(const std::string& text, std::string& why) {
+    why.clear();
+    try {
+        nlohmann::json doc = ParseJsonText(text, "settings");
+        if (doc.is_object()) return doc;
+        why = std::string("found ") + doc.type_name();
+    } catch (const DataError& e) {
+        why = e.what();
+        why.erase(0, std::string("settings: ").size());
+    }
+    return nullptr;
 }
 
 RemoteConfig::RemoteConfig() = default;

@@ -52,6 +52,11 @@ public:
     // Where the values come from: "defaults", "cached" or "fetched".
     const char* Source() const { return m_source; }
 
+    // A settings document (fetched or kept), read within the limits of every
+    // data file (nesting above all: a deep one would overflow the stack when
+    // compared or written out): the object, or null with `why`.
+    static nlohmann::json ReadDocument(const std::string& text, std::string& why);
+
     RemoteConfig();
     ~RemoteConfig() override;
     void OnCreate() override;

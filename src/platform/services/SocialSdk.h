@@ -11,5 +11,4 @@ public:
     // `onComplete` runs on the main thread once it has initialised.
     static void Init(std::function<void()> onComplete);
     static void ActivateApp();
-    static void Reset();  // as at a new start of the application
 };

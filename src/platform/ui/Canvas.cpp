@@ -9,10 +9,17 @@
 float Canvas::ScaleFactor(const glm::vec2& screen) const {
     if (m_referenceResolution.x <= 0.0f || m_referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;
+    // Worked out again only when the screen or the canvas's settings change.
+    if (screen == m_scaledFor && m_referenceResolution == m_scaledReference && m_matchWidthOrHeight == m_scaledMatch)
+        return m_scale;
     // Blend in log space so that halving one side and doubling the other cancel out.
     const float lw = std::log2(screen.x / m_referenceResolution.x);
     const float lh = std::log2(screen.y / m_referenceResolution.y);
-    return std::exp2(Math::Lerp(lw, lh, m_matchWidthOrHeight));
+    m_scale = std::exp2(Math::Lerp(lw, lh, m_matchWidthOrHeight));
+    m_scaledFor = screen;
+    m_scaledReference = m_referenceResolution;
+    m_scaledMatch = m_matchWidthOrHeight;
+    return m_scale;
 }
 
 void Canvas::OnEnable() { EnabledList<Canvas>::Add(this); }

@@ -30,4 +30,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     static void RegisterType();
+
+private:
+    mutable glm::vec2 m_scaledFor{0.0f};  // the last answer of ScaleFactor, and what it was for
+    mutable glm::vec2 m_scaledReference{0.0f};
+    mutable float m_scaledMatch = -1.0f;
+    mutable float m_scale = 1.0f;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -76,9 +77,9 @@ bool Font::Load(const std::string& file, int pixelSize) {
                 m_atlas[static_cast<size_t>((y + row) * m_atlasSize + x + col)] =
                     g->bitmap.buffer[row * g->bitmap.pitch + col];
         Glyph glyph;
-        const float s = static_cast<float>(m_atlasSize);
-        glyph.uvMin = {static_cast<float>(x) / s, static_cast<float>(y) / s};
-        glyph.uvMax = {static_cast<float>(x + w) / s, static_cast<float>(y + h) / s};
+        // In pixels for now; in the atlas's units once its height is known.
+        glyph.uvMin = {static_cast<float>(x), static_cast<float>(y)};
+        glyph.uvMax = {static_cast<float>(x + w), static_cast<float>(y + h)};
         glyph.size = {static_cast<float>(w), static_cast<float>(h)};
         glyph.bearing = {static_cast<float>(g->bitmap_left), static_cast<float>(g->bitmap_top)};
         glyph.advance = static_cast<float>(g->advance.x) / 64.0f;
@@ -91,6 +92,16 @@ bool Font::Load(const std::string& file, int pixelSize) {
     for (uint32_t cp : {0x2013U, 0x2014U, 0x2026U, 0x20acU, 0x2605U, 0x2606U}) add(cp);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+    // Only the rows the glyphs fill are kept (the atlas's memory is held twice,
+    // here and by the GPU).
+    m_atlasHeight = std::min(m_atlasSize, y + rowH + pad);
+    m_atlas.resize(static_cast<size_t>(m_atlasSize * m_atlasHeight));
+    m_atlas.shrink_to_fit();
+    const glm::vec2 scale(1.0f / static_cast<float>(m_atlasSize), 1.0f / static_cast<float>(m_atlasHeight));
+    for (auto& [cp, glyph] : m_glyphs) {
+        glyph.uvMin *= scale;
+        glyph.uvMax *= scale;
+    }
     return true;
 }
 

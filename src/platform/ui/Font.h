@@ -36,7 +36,8 @@ public:
     bool Load(const std::string& file, int pixelSize = 56);
     const std::string& File() const { return m_file; }
     const Glyph* Find(uint32_t codepoint) const;
-    int AtlasSize() const { return m_atlasSize; }
+    int AtlasSize() const { return m_atlasSize; }  // its width
+    int AtlasHeight() const { return m_atlasHeight; }
     const std::vector<uint8_t>& Atlas() const { return m_atlas; }
     float PixelSize() const { return static_cast<float>(m_pixelSize); }
 
@@ -50,6 +51,7 @@ private:
     std::string m_file;
     int m_pixelSize = 0;
     int m_atlasSize = 1024;
+    int m_atlasHeight = 1024;
     float m_ascender = 0.0f, m_lineHeight = 0.0f;
     std::vector<uint8_t> m_atlas;
     std::unordered_map<uint32_t, Glyph> m_glyphs;

@@ -14,10 +14,11 @@ void UiLayout::AfterFrame() { Apply(Screen::Size()); }
 
 void UiLayout::Apply(const glm::vec2& screen) {
     const Camera* camera = Camera::Main();
-    for (Canvas* c : EnabledList<Canvas>::All()) {
-        PlaceCanvas(*c, camera, screen);
-        LayOut(*c->GetNode(), screen);
-    }
+    for (Canvas* c : EnabledList<Canvas>::All()) PlaceCanvas(*c, camera, screen);
+    // Only rects with something new are laid out (UiRect); a rect under no
+    // canvas is left alone.
+    for (UiRect* r : EnabledList<UiRect>::All())
+        if (r->NeedsLayout(screen) && r->FindCanvas()) r->SyncLayout(screen);
 }
 
 void UiLayout::PlaceCanvas(Canvas& canvas, const Camera* camera, const glm::vec2& screen) {
@@ -33,8 +34,3 @@ void UiLayout::PlaceCanvas(Canvas& canvas, const Camera* camera, const glm::vec2
     n->SetLocalScale(glm::vec3(unit) / parentScale);
 }
 
-void UiLayout::LayOut(Node& node, const glm::vec2& screen) {
-    if (!node.ActiveInHierarchy()) return;
-    if (UiRect* r = node.GetComponent<UiRect>()) r->SyncLayout(screen);
-    for (size_t i = 0; i < node.ChildCount(); ++i) LayOut(*node.Child(i), screen);
-}

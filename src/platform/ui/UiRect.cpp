@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -19,6 +20,14 @@ UiRect::Box Centred(const glm::vec2& size) { return {-size * 0.5f, size * 0.5f};
 Canvas* UiRect::FindCanvas() const {
     for (const Node* n = GetNode(); n; n = n->Parent())
         if (Canvas* c = n->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+UiRect* UiRect::ParentRectComponent() const {
+    for (const Node* up = GetNode()->Parent(); up; up = up->Parent()) {
+        if (UiRect* r = up->GetComponent<UiRect>()) return r;
+        if (up->GetComponent<Canvas>()) return nullptr;
+    }
     return nullptr;
 }
 
@@ -44,23 +53,43 @@ glm::vec2 UiRect::LayoutPosition(const glm::vec2& screen) const {
     return p.min + p.Size() * (m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot) + m_anchoredPosition;
 }
 
+UiRect::Inputs UiRect::Current(const glm::vec2& screen) const {
+    return {m_anchorMin, m_anchorMax, m_pivot, m_anchoredPosition, m_sizeDelta, screen};
+}
+
+bool UiRect::Changed(const glm::vec2& screen) const {
+    if (!m_laidOut || GetNode()->TransformStamp() != m_lastStamp || !(Current(screen) == m_last)) return true;
+    const UiRect* parent = m_lastParent;
+    return parent && (parent->Changed(screen) || parent->m_version != m_lastParentVersion);
+}
+
 void UiRect::SyncLayout(const glm::vec2& screen) {
     Node* n = GetNode();
     if (n->GetComponent<Canvas>()) return;  // the canvas places itself
-    for (Node* up = n->Parent(); up; up = up->Parent()) {
-        if (UiRect* r = up->GetComponent<UiRect>()) {
-            r->SyncLayout(screen);
-            break;
-        }
-        if (up->GetComponent<Canvas>()) break;
-    }
+    if (!Changed(screen)) return;
+    UiRect* parent = ParentRectComponent();
+    if (parent) parent->SyncLayout(screen);
     const glm::vec3 now = n->LocalPosition();
     if (m_laidOut && now != m_lastPosition) m_anchoredPosition += glm::vec2(now - m_lastPosition);
     const glm::vec3 place(LayoutPosition(screen), now.z);
     n->SetLocalPosition(place);
     m_lastPosition = place;
     m_laidOut = true;
+    ++m_layouts;
+    m_last = Current(screen);
+    m_lastStamp = n->TransformStamp();
+    m_lastParent = parent;
+    m_lastParentVersion = parent ? parent->m_version : 0;
+    const Box rect = LocalRect(screen);
+    if (rect.min != m_lastRect.min || rect.max != m_lastRect.max) {
+        m_lastRect = rect;
+        m_version = ++_versions;
+    }
 }
+
+void UiRect::OnEnable() { EnabledList<UiRect>::Add(this); }
+
+void UiRect::OnDisable() { EnabledList<UiRect>::Remove(this); }
 
 glm::mat4 UiRect::CanvasMatrix(const glm::vec2& screen) {
     SyncLayout(screen);

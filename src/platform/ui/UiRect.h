@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
@@ -13,6 +15,11 @@ class Canvas;
 // transforms of widgets are real places in front of the camera; moving the
 // node (an effect, a copy placed at a world position) moves its anchored
 // position with it. The node's scale and rotation apply as for any node.
+//
+// A rect is laid out again only when something it depends on changed since
+// its last layout: its own anchors, pivot, size or position, the node moved
+// or changed parent, the parent rect's size, or the screen. Its fields may be
+// written directly; the next layout sees the change.
 class UiRect : public Component {
 public:
     struct Box {
@@ -39,8 +46,13 @@ public:
     // Its rectangle in its own space (the pivot at the origin), unscaled.
     Box LocalRect(const glm::vec2& screen) const;
     // Takes a move made to the node into the anchored position, then puts the
-    // node where the layout says (its parents first).
+    // node where the layout says (its parents first); nothing when nothing
+    // it depends on changed.
     void SyncLayout(const glm::vec2& screen);
+    // Whether something it depends on changed since its last layout.
+    bool NeedsLayout(const glm::vec2& screen) const { return Changed(screen); }
+    // How many times it was laid out (for tests and benchmarks).
+    long LayoutCount() const { return m_layouts; }
     // From its own space to canvas units (origin at the bottom left): the
     // layout, and the scale and rotation of every node up to the canvas.
     glm::mat4 CanvasMatrix(const glm::vec2& screen);
@@ -53,11 +65,30 @@ public:
     // Its centre in the world, at the canvas's plane distance in front of the main camera.
     glm::vec3 WorldPosition();
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void RegisterType();
 
 private:
+    // What a layout read, to tell whether the next one has anything to do.
+    struct Inputs {
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, screen;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs Current(const glm::vec2& screen) const;
+    bool Changed(const glm::vec2& screen) const;
+    // The nearest rect above, or null under a canvas (or nothing).
+    UiRect* ParentRectComponent() const;
     Box ParentRect(const glm::vec2& screen) const;
     glm::vec2 LayoutPosition(const glm::vec2& screen) const;
     bool m_laidOut = false;
+    long m_layouts = 0;
     glm::vec3 m_lastPosition{0.0f};  // where the layout last put the node
+    Inputs m_last{};
+    uint64_t m_lastStamp = 0;       // the node's transform stamp after the last layout
+    const UiRect* m_lastParent = nullptr;
+    uint64_t m_lastParentVersion = 0;
+    uint64_t m_version = 0;         // grows when its own rect (size, pivot) changes
+    Box m_lastRect{};
+    inline static uint64_t _versions = 0;
 };

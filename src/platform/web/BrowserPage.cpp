@@ -12,6 +12,7 @@ extern "C" {
 void updraft_page_state(const char* state, const char* detail);
 void updraft_sync_storage();
 void updraft_start_audio_on_gesture();
+double updraft_max_pixel_ratio(double otherwise);
 }
 
 namespace {
@@ -48,11 +49,15 @@ void BrowserPage::Detach() {
     g_engine = nullptr;
 }
 
+double BrowserPage::MaxPixelRatio() {
+    static const double cap = std::max(1.0, updraft_max_pixel_ratio(DefaultMaxPixelRatio));
+    return cap;
+}
+
 glm::ivec2 BrowserPage::FitCanvas() {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    // Above twice the CSS pixels a phone pays in heat for what no eye sees.
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio());
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int current[2] = {0, 0};

@@ -5,7 +5,7 @@
 (function () {
   // The address's options that reach the game; the rest of the command line
   // (folders, the developer build) is not a page's to set.
-  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'replay', 'save-replay'];
+  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps', 'replay', 'save-replay'];
   var params = new URLSearchParams(location.search);
   var args = [];
   var inputUrl = null;
@@ -35,6 +35,8 @@
     args.push('--' + name, value);
   });
   Module['arguments'] = args;
+  // The page's own: the most canvas pixels to a CSS pixel, for measuring (BrowserPage.h).
+  if (params.has('pixelratio')) Module['maxPixelRatio'] = Number(params.get('pixelratio'));
 
   // What the game prints; a report is read back from here.
   Module['stdoutLines'] = [];

@@ -112,6 +112,25 @@ glm::vec2 AppWindow::PixelScale() const {
             wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
 }
 
+SafeInsets AppWindow::MeasureInsets() const {
+    // A full-screen window lies over the desktop's panels.
+    if (!m_window || IsFullscreen()) return {};
+    glm::ivec4 place;
+    SDL_GetWindowPosition(m_window, &place.x, &place.y);
+    SDL_GetWindowSize(m_window, &place.z, &place.w);
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (place == m_measuredPlace && display == m_measuredDisplay) return m_measured;
+    m_measuredPlace = place;
+    m_measuredDisplay = display;
+    SDL_Rect bounds, usable;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        m_measured = {};
+    else
+        m_measured = SafeArea::Covered(place, {bounds.x, bounds.y, bounds.w, bounds.h},
+                                       {usable.x, usable.y, usable.w, usable.h}, PixelScale());
+    return m_measured;
+}
+
 void AppWindow::Swap() {
     if (m_window) SDL_GL_SwapWindow(m_window);
 }

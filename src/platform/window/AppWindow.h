@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/window/SafeArea.h"
+
 struct SDL_Window;
 
 // The game's window with an OpenGL 3.3 core context: resizable, high-DPI
@@ -34,6 +36,10 @@ public:
     // Drawable pixels, and drawable pixels per window coordinate.
     glm::ivec2 DrawableSize() const;
     glm::vec2 PixelScale() const;
+    // How far in from each edge the device covers the drawable, in its
+    // pixels (SafeArea.h): the desktop's panels over a window (none over a
+    // full-screen one), a phone's notch and home bar in the browser.
+    SafeInsets MeasureInsets() const;
     void Swap();
     void SetVsync(bool on);
     SDL_Window* Handle() const { return m_window; }
@@ -44,4 +50,8 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_software = false;
+    // The last measure and the window's place then (the desktop asks the display server).
+    mutable glm::ivec4 m_measuredPlace{-1};
+    mutable int m_measuredDisplay = -1;
+    mutable SafeInsets m_measured;
 };

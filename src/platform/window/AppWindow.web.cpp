@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <emscripten/html5.h>
 
+// From platform/web/page_library.js: the page's env(safe-area-inset-*) in CSS
+// pixels, left, top, right, bottom.
+extern "C" void updraft_safe_area(float* sides);
+
 AppWindow::~AppWindow() { Close(); }
 
 bool AppWindow::Open(const Options& options, std::string& error) {
@@ -78,6 +82,18 @@ glm::vec2 AppWindow::PixelScale() const {
     const glm::ivec2 d = DrawableSize();
     return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
             wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
+}
+
+SafeInsets AppWindow::MeasureInsets() const {
+    if (!m_window) return {};
+    float css[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    updraft_safe_area(css);
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const glm::ivec2 d = DrawableSize();
+    const float sx = cssWidth > 0.0 ? static_cast<float>(d.x / cssWidth) : 1.0f;
+    const float sy = cssHeight > 0.0 ? static_cast<float>(d.y / cssHeight) : 1.0f;
+    return {css[0] * sx, css[1] * sy, css[2] * sx, css[3] * sy};
 }
 
 // The browser shows the canvas when the frame's callback returns.

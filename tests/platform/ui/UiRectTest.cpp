@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
@@ -177,4 +178,35 @@ TEST_F(RectFixture, ATurnedNodeTurnsItsRectAboutThePivot) {
     rect->GetNode()->SetLocalRotation(Math::Euler(0, 0, 90));
     const glm::vec2 p(rect->CanvasMatrix(screen) * glm::vec4(50, 0, 0, 1));
     EXPECT_NEAR(glm::distance(p, glm::vec2(500, 300)), 0.0f, 1e-3f);
+}
+
+TEST_F(RectFixture, ARectIsLaidOutAgainOnlyWhenSomethingItDependsOnChanged) {
+    // rect sits in the panel, which fills the canvas less 50 units a side.
+    rect->m_anchorMin = rect->m_anchorMax = {1, 1};
+    rect->m_sizeDelta = {10, 10};
+    const struct {
+        const char* change;
+        std::function<void(RectFixture&, glm::vec2&)> make;
+        bool laidOut;
+    } cases[] = {
+        {"nothing", [](RectFixture&, glm::vec2&) {}, false},
+        {"its position, written directly", [](RectFixture& f, glm::vec2&) { f.rect->m_anchoredPosition.x += 5; }, true},
+        {"its node moved by an effect", [](RectFixture& f, glm::vec2&) { f.rect->GetNode()->SetLocalPosition({1, 2, 0}); }, true},
+        {"the parent's size", [](RectFixture& f, glm::vec2&) { f.panel->m_sizeDelta = {-200, -200}; }, true},
+        {"the parent's place only", [](RectFixture& f, glm::vec2&) { f.panel->m_anchoredPosition = {30, 0}; }, false},
+        {"the screen", [](RectFixture&, glm::vec2& s) { s = {1000, 1000}; }, true},
+        {"nothing again", [](RectFixture&, glm::vec2&) {}, false},
+    };
+    glm::vec2 size = screen;
+    UiLayout::Apply(size);
+    for (const auto& c : cases) {
+        c.make(*this, size);
+        const long before = rect->LayoutCount();
+        UiLayout::Apply(size);
+        EXPECT_EQ(rect->LayoutCount() - before, c.laidOut ? 1 : 0) << c.change;
+        // Whether it was laid out or not, it stands where a layout from scratch puts it.
+        const glm::vec2 expected = glm::vec2(rect->GetNode()->LocalPosition());
+        const glm::vec2 parent = panel->LocalRect(size).max;  // the anchor: the panel's top right corner
+        EXPECT_NEAR(glm::distance(expected, parent + rect->m_anchoredPosition), 0.0f, 1e-3f) << c.change;
+    }
 }
