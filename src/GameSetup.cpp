@@ -32,7 +32,6 @@
 #include "skins/SkinsTypes.h"
 #include "ui/UIProc.h"
 #include "ui/UiTypes.h"
-#include "ui/Window.h"
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();
@@ -205,10 +204,8 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("skin", [] { return nlohmann::ordered_json(SkinBase::Instance().GetLastOpened()); });
     report.Add("skin_progress", SkinProgressReport);
     report.Add("windows", [] {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        if (UIProc* ui = UIProc::Instance())
-            for (Window* w : ui->VisibleWindows()) names.push_back(w->GetNode()->Name());
-        return names;
+        const UIProc* ui = UIProc::Instance();
+        return ui ? nlohmann::ordered_json(ui->VisibleWindowNames()) : nlohmann::ordered_json::array();
     });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);

@@ -271,6 +271,12 @@ std::vector<Window*> UIProc::VisibleWindows() const {
     return all;
 }
 
+std::vector<std::string> UIProc::VisibleWindowNames() const {
+    std::vector<std::string> names;
+    for (const Window* w : VisibleWindows()) names.push_back(w->GetNode()->Name());
+    return names;
+}
+
 Window* UIProc::TopWindow() const {
     const std::vector<Window*> open = VisibleWindows();
     return open.empty() ? nullptr : open.back();

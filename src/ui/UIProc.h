@@ -113,6 +113,8 @@ public:
     // Windows, in the order they opened.
     void WindowShown(Window& window, bool visible);
     std::vector<Window*> VisibleWindows() const;
+    // Their node names, in the same order (the report's "windows").
+    std::vector<std::string> VisibleWindowNames() const;
     Window* TopWindow() const;
     // The back key; false when nothing took it (the game then quits).
     bool Back();

@@ -17,17 +17,12 @@
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
-#include "ui/Window.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-Names Windows() {
-    Names names;
-    for (Window* w : UIProc::Instance()->VisibleWindows()) names.push_back(w->GetNode()->Name());
-    return names;
-}
+Names Windows() { return UIProc::Instance()->VisibleWindowNames(); }
 
 struct Stood {
     std::string outcome;
