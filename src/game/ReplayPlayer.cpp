@@ -58,7 +58,7 @@ void ReplayPlayer::BeforeFixedStep(float) {
     if (up && !m_refused.empty()) {
         DebugLog::Write("replay: does not load: " + m_refused);
         const bool other = m_refused.find("version") != std::string::npos || m_refused.find("stages") != std::string::npos;
-        Say(other ? "THIS REPLAY IS FROM\nANOTHER GAME" : "THIS REPLAY IS DAMAGED");
+        Say(other ? "THIS REPLAY IS FROM\nANOTHER VERSION" : "THIS REPLAY IS DAMAGED");
         m_refused.clear();
     }
     if (m_state == State::Waiting && up) Begin();
