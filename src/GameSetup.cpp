@@ -19,6 +19,7 @@
 #include "level/FinishBoxAction.h"
 #include "level/LevelTypes.h"
 #include "platform/app/Engine.h"
+#include "platform/app/EngineSetup.h"
 #include "platform/app/Report.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
@@ -32,6 +33,8 @@
 #include "skins/SkinsTypes.h"
 #include "ui/UIProc.h"
 #include "ui/UiTypes.h"
+
+EngineConfig GameSetup::Prepare(const std::string& assetsDir) { return EngineSetup::Prepare(assetsDir, &RegisterTypes); }
 
 void GameSetup::RegisterTypes() {
     RegisterDataTypes();

@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
+#include "platform/app/EngineSetup.h"
 #include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/DataError.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/window/AppWindow.h"
 
 namespace {
@@ -84,14 +81,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Screen::SetSize(window.DrawableSize().x, window.DrawableSize().y);
-    EngineConfig config;
-    config.assetsDir = UPDRAFT_ASSETS_DIR;
     try {
-        config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
-        Layers::Configure(config.settings);
-        Tags::Configure(config.settings);
-        RegisterPlatformTypes();
-        Engine engine(config);
+        // The engine's own types are all the icon's scene has.
+        Engine engine(EngineSetup::Prepare(UPDRAFT_ASSETS_DIR));
         RenderSystem renderer;
         if (!renderer.Init(error)) {
             std::fprintf(stderr, "make_icon: %s\n", error.c_str());

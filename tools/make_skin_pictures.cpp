@@ -16,7 +16,6 @@
 #include <stb/stb_image_write.h>
 
 #include "GameSetup.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
@@ -27,8 +26,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/DataError.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
 #include "platform/window/AppWindow.h"
 #include "skins/Skin.h"
 
@@ -105,17 +102,12 @@ int main(int argc, char** argv) {
     int written = 0;
     {
         EngineConfig config;
-        config.assetsDir = assets;
         try {
-            config.settings = ParseJsonFile(assets + "/settings/project.json");
-            Layers::Configure(config.settings);
-            Tags::Configure(config.settings);
+            config = GameSetup::Prepare(assets);
         } catch (const DataError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 3;
         }
-        RegisterPlatformTypes();
-        GameSetup::RegisterTypes();
         Engine engine(config);
         try {
             engine.LoadScene(assets + "/scenes/skin_studio.json");

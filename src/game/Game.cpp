@@ -27,16 +27,6 @@ struct AdListeners {
 
 Game::Game() { _instance = this; }
 
-Game::Game(const Game& other)
-    : Component(other),
-      m_ui(other.m_ui),
-      m_levelManager(other.m_levelManager),
-      m_cameraController(other.m_cameraController),
-      m_hero(other.m_hero),
-      m_PlayerRagdoll(other.m_PlayerRagdoll) {
-    _instance = this;
-}
-
 Game::~Game() {
     if (_instance == this) _instance = nullptr;
 }

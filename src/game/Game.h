@@ -11,7 +11,8 @@ class LevelManager;
 class Game : public Component {
 public:
     Game();
-    Game(const Game& other);
+    // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
+    Game(const Game&) = delete;
     ~Game() override;
 
     static Game* Instance() { return _instance; }

@@ -24,14 +24,6 @@ struct FieldCodec<SubLevels> {
 
 LevelManager::LevelManager() { _instance = this; }
 
-LevelManager::LevelManager(const LevelManager& other)
-    : Component(other),
-      m_startPoint(other.m_startPoint),
-      m_levels(other.m_levels),
-      m_subLevels(other.m_subLevels) {
-    _instance = this;
-}
-
 LevelManager::~LevelManager() {
     if (_instance == this) _instance = nullptr;
 }

@@ -14,7 +14,8 @@ class Node;
 class LevelManager : public Component {
 public:
     LevelManager();
-    LevelManager(const LevelManager& other);
+    // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
+    LevelManager(const LevelManager&) = delete;
     ~LevelManager() override;
 
     static LevelManager* Instance() { return _instance; }

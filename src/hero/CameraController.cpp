@@ -11,18 +11,6 @@
 
 CameraController::CameraController() { _instance = this; }
 
-CameraController::CameraController(const CameraController& other) : Component(other), FollowCamera(other) {
-    m_camOffset = other.m_camOffset;
-    m_camOffsetFinishAnim = other.m_camOffsetFinishAnim;
-    m_SpeedTrails = other.m_SpeedTrails;
-    m_minSpeedTrailActive = other.m_minSpeedTrailActive;
-    m_minSpeedEstrangement = other.m_minSpeedEstrangement;
-    m_LeprEstrangementSpeed = other.m_LeprEstrangementSpeed;
-    m_lerpAnimSpeed = other.m_lerpAnimSpeed;
-    m_skyRenderer = other.m_skyRenderer;
-    _instance = this;
-}
-
 CameraController::~CameraController() {
     if (_instance == this) _instance = nullptr;
 }

@@ -15,7 +15,8 @@ class SkyRenderer;
 class CameraController : public Component, public FollowCamera {
 public:
     CameraController();
-    CameraController(const CameraController& other);
+    // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
+    CameraController(const CameraController&) = delete;
     ~CameraController() override;
 
     static CameraController* Instance() { return _instance; }

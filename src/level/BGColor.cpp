@@ -18,8 +18,6 @@ static const Color Black(0.0f, 0.0f, 0.0f, 1.0f);
 
 BGColor::BGColor() { _instance = this; }
 
-BGColor::BGColor(const BGColor& other) : Component(other) { _instance = this; }
-
 BGColor::~BGColor() {
     if (_instance == this) _instance = nullptr;
 }

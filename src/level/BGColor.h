@@ -10,7 +10,8 @@
 class BGColor : public Component {
 public:
     BGColor();
-    BGColor(const BGColor& other);
+    // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
+    BGColor(const BGColor&) = delete;
     ~BGColor() override;
 
     static BGColor* Instance() { return _instance; }

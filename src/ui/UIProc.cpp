@@ -34,25 +34,6 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 UIProc::UIProc() { _instance = this; }
 
-UIProc::UIProc(const UIProc& other)
-    : Component(other),
-      m_txtDebug(other.m_txtDebug),
-      m_gameUI(other.m_gameUI),
-      m_game(other.m_game),
-      m_mainMenu(other.m_mainMenu),
-      m_wndGameOver(other.m_wndGameOver),
-      m_wndGameWin(other.m_wndGameWin),
-      m_wndRingCounter(other.m_wndRingCounter),
-      m_wndRateUS(other.m_wndRateUS),
-      m_msg(other.m_msg),
-      m_wndWatch(other.m_wndWatch),
-      m_devMenu(other.m_devMenu),
-      m_devMenuToggle(other.m_devMenuToggle),
-      m_windows(other.m_windows),
-      m_noVideoText(other.m_noVideoText) {
-    _instance = this;
-}
-
 UIProc::~UIProc() {
     if (_instance == this) _instance = nullptr;
 }

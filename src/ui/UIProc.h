@@ -55,7 +55,8 @@ public:
     enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
     UIProc();
-    UIProc(const UIProc& other);
+    // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
+    UIProc(const UIProc&) = delete;
     ~UIProc() override;
     static UIProc* Instance() { return _instance; }
 

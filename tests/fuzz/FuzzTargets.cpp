@@ -8,18 +8,15 @@
 
 #include "GameSetup.h"
 #include "game/Replay.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/WavFile.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/JsonText.h"
-#include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/scene/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/RemoteConfig.h"
 #include "support/MemoryDisk.h"
@@ -29,11 +26,7 @@ namespace Fuzz {
 // Component types, layers and tags as the game has them; prefabs from the game's assets.
 TemplateStore& Templates() {
     static TemplateStore* store = [] {
-        RegisterPlatformTypes();
-        GameSetup::RegisterTypes();
-        const nlohmann::json settings = ParseJsonFile(std::string(UPDRAFT_ASSETS_DIR) + "/settings/project.json");
-        Layers::Configure(settings);
-        Tags::Configure(settings);
+        GameSetup::Prepare(UPDRAFT_ASSETS_DIR);
         auto* s = new TemplateStore();
         s->SetAssetsDir(UPDRAFT_ASSETS_DIR);
         // Without an engine, meshes are found from the working folder.

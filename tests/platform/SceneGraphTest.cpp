@@ -23,6 +23,21 @@ public:
     int m_value = 0;
 };
 
+// The scene's one of its kind, as the game's controllers are: it has no
+// copy constructor, so a copy is made anew and given its scene-set fields.
+class OneOfAKind : public Component {
+public:
+    OneOfAKind() { _instance = this; }
+    OneOfAKind(const OneOfAKind&) = delete;
+    ~OneOfAKind() override {
+        if (_instance == this) _instance = nullptr;
+    }
+    static inline OneOfAKind* _instance = nullptr;
+    Ref<Node> m_node;
+    int m_value = 0;
+    int m_runState = 0;  // not scene-set
+};
+
 class SceneGraph : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -32,6 +47,10 @@ protected:
             .Field("m_peer", &Pointer::m_peer)
             .Field("m_list", &Pointer::m_list)
             .Field("m_value", &Pointer::m_value);
+        TypeRegistry::Instance()
+            .Register<OneOfAKind>("TestOneOfAKind")
+            .Field("m_node", &OneOfAKind::m_node)
+            .Field("m_value", &OneOfAKind::m_value);
     }
     TestEngine t{false};
     Scene& scene = t.scene();
@@ -128,6 +147,24 @@ TEST_F(SceneGraph, ACopyTakesAllComponentsAndItsInnerReferencesPointIntoTheCopy)
     EXPECT_EQ(cp->m_list[1].Get(), outside) << "references out of the copied subtree stay";
     EXPECT_EQ(cpart->GetComponent<Pointer>()->m_node.Get(), outside);
     ExpectNear(copy->Position(), {1, 2, 3});
+}
+
+TEST_F(SceneGraph, ACopyOfAOneOfAKindTakesItsSceneFieldsAndBecomesTheInstance) {
+    Node* tmpl = scene.CreateNode("tmpl");
+    Node* part = scene.CreateNode("part", tmpl);
+    auto* one = tmpl->AddComponent<OneOfAKind>();
+    one->m_node = Ref<Node>(part);
+    one->m_value = 7;
+    one->m_runState = 3;
+    one->SetEnabled(false);
+    Node* copy = scene.Instantiate(*tmpl);
+    auto* c = copy->GetComponent<OneOfAKind>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(OneOfAKind::_instance, c);
+    EXPECT_EQ(c->m_value, 7);
+    EXPECT_EQ(c->m_node.Get(), copy->FindChild("part")) << "inner references point into the copy";
+    EXPECT_EQ(c->m_runState, 0) << "what the scene does not set starts afresh";
+    EXPECT_FALSE(c->IsEnabled());
 }
 
 TEST_F(SceneGraph, KeptNodesSurviveAReloadAndTheSceneComesBackFromItsFile) {

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ TEST_F(TimedCalls, ACallWithoutDelayWaitsForTheNextPass) {
 TEST_F(TimedCalls, AnUnknownOperationIsRefusedAndNothingIsScheduled) {
     EXPECT_FALSE(Engine::Get().GetScheduler().Invoke(*ticker, "NoSuchThing", 0.1f));
     EXPECT_EQ(Engine::Get().GetScheduler().PendingCalls(), 0u);
+}
+
+// A name the type did not register is a fault of the code: it stops at the call.
+TEST_F(TimedCalls, AComponentNamingAnOperationItLacksStopsAtTheCall) {
+    EXPECT_THROW(ticker->Invoke("Tikc", 0.1f), std::logic_error);
+    EXPECT_THROW(ticker->InvokeRepeating("Tikc", 0.1f, 0.2f), std::logic_error);
+    EXPECT_THROW(ticker->CancelInvoke("Tikc"), std::logic_error);
+    EXPECT_THROW((void)ticker->IsInvoking("Tikc"), std::logic_error);
+    EXPECT_EQ(Engine::Get().GetScheduler().PendingCalls(), 0u);
+    try {
+        ticker->Invoke("Tikc", 0.1f);
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "timed call: TestTicker has no operation \"Tikc\"");
+    }
 }
 
 TEST_F(TimedCalls, CallsOfADestroyedComponentNeverRun) {

@@ -6,11 +6,7 @@
 #include <thread>
 
 #include "GameSetup.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/DebugLog.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
-#include "platform/services/EventRecorder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +18,6 @@ std::string TestEngine::MakeTempDir(const std::string& prefix) {
     return tmpl;
 }
 
-static void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPlatformTypes();
-    GameSetup::RegisterTypes();
-}
-
 TestEngine::TestEngine(bool withDataDir, float fixedStep) : m_fixedStep(fixedStep) {
     if (withDataDir) m_dataDir = MakeTempDir("updraft-test");
     Restart();
@@ -39,16 +27,10 @@ void TestEngine::Restart() {
     // A new engine is a new run of the game: what lives as long as the
     // application (its services) starts afresh with it.
     m_engine.reset();
-    RegisterOnce();
-    EngineConfig config;
-    config.assetsDir = AssetsDir();
+    EngineConfig config = GameSetup::Prepare(AssetsDir());
     config.dataDir = m_dataDir;
     config.fixedStep = m_fixedStep;
-    config.settings = ParseJsonFile(config.assetsDir + "/settings/project.json");
-    Layers::Configure(config.settings);
-    Tags::Configure(config.settings);
     m_engine = std::make_unique<Engine>(config);
-    EventRecorder::SetFile(m_dataDir.empty() ? std::string() : m_dataDir + "/events.jsonl");
 }
 
 TestEngine::~TestEngine() {

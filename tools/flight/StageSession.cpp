@@ -11,11 +11,7 @@
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "hero/Hero.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/Engine.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace {
 
@@ -31,26 +27,12 @@ constexpr double AfterFinish = 30.0;
 
 const Input::Source Finger{Input::Source::Script, 7};
 
-void RegisterOnce() {
-    static const bool done = [] {
-        RegisterPlatformTypes();
-        GameSetup::RegisterTypes();
-        return true;
-    }();
-    (void)done;
-}
-
 }  // namespace
 
 StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
-    RegisterOnce();
-    EngineConfig config;
-    config.assetsDir = assetsDir;
-    config.settings = ParseJsonFile(assetsDir + "/settings/project.json");
+    EngineConfig config = GameSetup::Prepare(assetsDir);
     config.fixedStep = StepLength;
     config.seed = seed;
-    Layers::Configure(config.settings);
-    Tags::Configure(config.settings);
     m_engine = std::make_unique<Engine>(config);
     m_engine->LoadScene(!scene.empty() && scene.front() == '/' ? scene : m_engine->AssetPath(scene));
     m_engine->SetInputPump([this] {

@@ -10,12 +10,11 @@
 
 #include <SDL.h>
 
-#include "platform/PlatformTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/EngineSetup.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PageOpener.h"
-#include "platform/app/ProjectSettings.h"
 #include "platform/app/Report.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/Audio.h"
@@ -26,8 +25,6 @@
 #include "platform/haptics/RumbleHaptics.h"
 #include "platform/prefs/ReplaceFile.h"
 #include "platform/scene/DataError.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/render/Screen.h"
@@ -179,23 +176,12 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     }
 
     EngineConfig config;
-    config.assetsDir = FindAssetsDir(cl);
-    const std::string settingsFile = config.assetsDir + "/settings/project.json";
     try {
-        config.settings = ParseJsonFile(settingsFile);
-        ProjectSettings::Check(config.settings, settingsFile);
-        Layers::Configure(config.settings);
-        Tags::Configure(config.settings);
+        config = EngineSetup::Prepare(FindAssetsDir(cl), hooks.registerTypes);
     } catch (const DataError& e) {
-        const std::string what = e.what();
-        std::fprintf(stderr, "%s\n", what.rfind(settingsFile, 0) == 0 ? what.c_str() : (settingsFile + ": " + what).c_str());
-        return 3;
-    } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", e.what());
         return 3;
     }
-    config.fixedStep = config.settings.value("fixedStep", 0.02f);
-    config.maxStepsPerFrame = config.settings.value("maxStepsPerFrame", 8);
     config.devBuild = cl.dev;
     config.startLevel = cl.startLevel;
     config.startStage = cl.startStage;
@@ -204,8 +190,6 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     std::error_code ec;
     fs::create_directories(config.dataDir, ec);
 
-    RegisterPlatformTypes();
-    if (hooks.registerTypes) hooks.registerTypes();
     // A replay that does not load is status 3; in the page, a message box in the game.
     std::string refused;
     if (replaying) {
@@ -248,11 +232,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
 
     UiInput& ui = s.ui;
     Engine& engine = s.engine.emplace(config);
-    // A replay plays on the player's save and settings and leaves them, and the analytics, as they were.
-    if (replaying && refused.empty())
+    // A replay plays on the player's save and settings and leaves them, and the analytics file, as they were.
+    if (replaying && refused.empty()) {
         engine.GetPrefs().StopSaving();
-    else
-        EventRecorder::SetFile(engine.DataPath("events.jsonl"));
+        EventRecorder::SetFile({});
+    }
     ui.Attach(engine.GetInput());
     engine.AddSystem(&s.layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;

@@ -5,6 +5,7 @@
 
 #include "platform/app/Random.h"
 #include "platform/scene/DataError.h"
+#include "platform/services/EventRecorder.h"
 #include "platform/time/DeviceClock.h"
 
 static Engine* g_engine = nullptr;
@@ -23,6 +24,8 @@ Engine::Engine(EngineConfig config)
     m_templates.SetAssetsDir(m_config.assetsDir);
     Random::Seed(m_config.seed);
     m_prefs.Load();
+    // The record of the services' events goes to the data folder, when there is one.
+    EventRecorder::SetFile(DataPath("events.jsonl"));
     m_input.SetBackFallback([this] { RequestQuit(); });
 }
 

@@ -1,8 +1,23 @@
 #include "platform/scene/Component.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/time/Scheduler.h"
+
+namespace {
+
+// A timed call names an operation its type registered: a name that is not
+// one is a fault of the code, and stops it at the call.
+void CheckOperation(const Component& c, std::string_view method) {
+    const TypeInfo& info = TypeRegistry::Instance().Of(c);
+    if (!info.FindMethod(method)) throw std::logic_error("timed call: " + info.name + " has no operation \"" + std::string(method) + "\"");
+}
+
+}  // namespace
 
 Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
 
@@ -22,10 +37,12 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return m_live; }
 
 void Component::Invoke(std::string_view method, float delay) {
+    CheckOperation(*this, method);
     if (Scheduler* s = Scheduler::Current()) s->Invoke(*this, method, delay);
 }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float interval) {
+    CheckOperation(*this, method);
     if (Scheduler* s = Scheduler::Current()) s->Invoke(*this, method, delay, interval > 0.0f ? interval : 0.0001f);
 }
 
@@ -34,10 +51,12 @@ void Component::CancelInvoke() {
 }
 
 void Component::CancelInvoke(std::string_view method) {
+    CheckOperation(*this, method);
     if (Scheduler* s = Scheduler::Current()) s->Cancel(*this, method);
 }
 
 bool Component::IsInvoking(std::string_view method) const {
+    CheckOperation(*this, method);
     Scheduler* s = Scheduler::Current();
     return s && s->IsPending(*this, method);
 }

@@ -39,7 +39,8 @@ public:
     bool IsStarted() const { return m_started; }
 
     // Timed calls of a registered operation of this component, in game time.
-    // They end with the component.
+    // They end with the component. A name the type did not register throws
+    // std::logic_error at the call: it is a fault of the code.
     void Invoke(std::string_view method, float delay);
     void InvokeRepeating(std::string_view method, float delay, float interval);
     void CancelInvoke();

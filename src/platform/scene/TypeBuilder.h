@@ -47,6 +47,7 @@ public:
             FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
         };
         f.remap = [member](Component& c, const RemapTable& t) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, t); };
+        f.copy = [member](Component& to, const Component& from) { static_cast<T&>(to).*member = static_cast<const T&>(from).*member; };
         m_info.fields.push_back(std::move(f));
         return *this;
     }
@@ -61,6 +62,9 @@ public:
             FieldCodec<V>::Read((static_cast<T&>(c).*part).*member, j, r);
         };
         f.remap = [part, member](Component& c, const RemapTable& t) { FieldCodec<V>::Remap((static_cast<T&>(c).*part).*member, t); };
+        f.copy = [part, member](Component& to, const Component& from) {
+            (static_cast<T&>(to).*part).*member = (static_cast<const T&>(from).*part).*member;
+        };
         m_info.fields.push_back(std::move(f));
         return *this;
     }
@@ -89,6 +93,7 @@ public:
             static_cast<T&>(c).*member = static_cast<E>(ReadEnum(j, names, r));
         };
         f.remap = [](Component&, const RemapTable&) {};
+        f.copy = [member](Component& to, const Component& from) { static_cast<T&>(to).*member = static_cast<const T&>(from).*member; };
         m_info.fields.push_back(std::move(f));
         return *this;
     }
@@ -118,8 +123,10 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
         static_assert(std::is_base_of_v<Base, T>);
         info.base = &Of<Base>();
     }
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (!std::is_copy_constructible_v<T>) info.clone = &TypeRegistry::CopyFields;
+    }
     info.fields.clear();
     info.methods.clear();
     m_byName[name] = &info;

@@ -51,3 +51,11 @@ bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
     m_isA.emplace_back(&other, answer);
     return answer;
 }
+
+std::unique_ptr<Component> TypeRegistry::CopyFields(const Component& original) {
+    const TypeInfo& info = Instance().Of(original);
+    std::unique_ptr<Component> copy = info.create();
+    copy->SetEnabled(original.IsEnabled());
+    info.ForEachField([&](const FieldInfo& f) { f.copy(*copy, original); });
+    return copy;
+}

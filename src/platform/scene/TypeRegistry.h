@@ -24,6 +24,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(Component&, const RemapTable&)> remap;
+    std::function<void(Component& to, const Component& from)> copy;
     // Set for a required reference: true while it is null. A scene that
     // leaves it null does not load.
     std::function<bool(const Component&)> isMissing;
@@ -43,6 +44,9 @@ struct TypeInfo {
     // each type of component: IsA keeps the answers).
     bool (*holds)(const Component&) = nullptr;
     std::function<std::unique_ptr<Component>()> create;                    // empty: not placeable in data
+    // A copy for a copy of its node. A type that has no copy constructor (the
+    // scene's single instances, which become the instance as they are made)
+    // is made anew and given the original's scene-set fields, its bases' too.
     std::function<std::unique_ptr<Component>(const Component&)> clone;     // empty: not copyable
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -83,6 +87,8 @@ public:
     template <class T>
     TypeInfo& Of();
     const TypeInfo& Of(const Component& c);
+    // A new one of the component's type with its scene-set fields.
+    static std::unique_ptr<Component> CopyFields(const Component& original);
 
 private:
     TypeInfo& Entry(std::type_index type);

@@ -40,11 +40,7 @@ static const MethodInfo* FindMethod(const Component& c, std::string_view name) {
 
 bool Scheduler::Invoke(Component& target, std::string_view method, float delay, float interval) {
     const MethodInfo* m = FindMethod(target, method);
-    if (!m) {
-        std::fprintf(stderr, "timed call: %s has no operation \"%.*s\"\n", TypeRegistry::Instance().Of(target).name.c_str(),
-                     static_cast<int>(method.size()), method.data());
-        return false;
-    }
+    if (!m) return false;
     Call c;
     c.target = target.Life();
     c.method = m;
