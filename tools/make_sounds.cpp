@@ -1,6 +1,7 @@
-// Synthesises the game's sound effects into WAV files:
+// Synthesises the game's sound effects and music into WAV files:
 //   make_sounds <output folder>
-// The sounds are made from sine partials, noise and envelopes, the same every run.
+// The sounds are made from sine partials, noise and envelopes, the same every
+// run; the music loops (sounds/Music.cpp) are kept as IMA ADPCM.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/WavFile.h"
+#include "sounds/Music.h"
 
 namespace {
 
@@ -217,6 +219,41 @@ WavFile Fanfare() {
                  0.75);
 }
 
+WavFile Click() {
+    // A button: a short soft tock.
+    Resonator body(1700.0, 7.0), low(620.0, 5.0);
+    return ToWav(Render(0.08, [&](double t) {
+                     const double hit = Noise() * std::exp(-t * 400.0);
+                     return (body(hit) * 2.5 + low(hit) * 1.5) + std::sin(Tau * 1150.0 * t) * std::exp(-t * 70.0) * 0.4;
+                 }),
+                 0.8);
+}
+
+WavFile Tick() {
+    // A second of the countdown: a dry wooden tick.
+    Resonator wood(1050.0, 12.0), high(2600.0, 8.0);
+    return ToWav(Render(0.12, [&](double t) {
+                     const double hit = Noise() * std::exp(-t * 600.0);
+                     return wood(hit) * 3.0 + high(hit) * 1.0 + std::sin(Tau * 880.0 * t) * std::exp(-t * 45.0) * 0.3;
+                 }),
+                 0.55);
+}
+
+WavFile RingStreak() {
+    // Rings in a row: a whoosh rising through the air with a glint on top.
+    double phase = 0.0, a = 0.0, b = 0.0;
+    return ToWav(Render(0.6, [&](double t) {
+                     const double sweep = std::min(1.0, t / 0.45);
+                     const double n = Noise();
+                     a += (n - a) * (0.05 + 0.45 * sweep);
+                     b += (a - b) * (0.02 + 0.1 * sweep);
+                     phase += Tau * (700.0 + 1500.0 * sweep * sweep) / Rate;
+                     const double env = std::min(1.0, t / 0.08) * (t < 0.4 ? 1.0 : std::exp(-(t - 0.4) * 14.0));
+                     return env * ((a - b) * 2.2 + 0.18 * std::sin(phase) * sweep);
+                 }),
+                 0.7);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +265,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, WavFile> sounds[] = {
         {"ring", Ring()},         {"jewel", Jewel()},           {"4pok", Thud()},       {"game_completed", Fanfare()},
         {"jump", Jump()},         {"wind", Wind()},             {"crate", Crate()},     {"parachute", Parachute()},
-        {"landing", Landing()}};
+        {"landing", Landing()},   {"click", Click()},           {"tick", Tick()},       {"ring_streak", RingStreak()}};
     for (const auto& [name, wav] : sounds) {
         const std::string file = dir + "/" + name + ".wav";
         if (!wav.Write(file)) {
@@ -236,6 +273,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s: %.2f s\n", file.c_str(), wav.Duration());
+    }
+    for (const Music::Loop& loop : Music::Loops()) {
+        const std::string file = dir + "/" + loop.name + ".wav";
+        if (!loop.wav.WriteAdpcm(file)) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s: %.2f s, a loop\n", file.c_str(), loop.wav.Duration());
     }
     return 0;
 }

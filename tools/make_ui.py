@@ -2,9 +2,12 @@
 """Writes the UI prefabs (assets/prefabs/ui/*.json): the HUD and every window.
 
 The look is set once here: the palette, the button styles, the card with its
-banner, and each window's layout in canvas units (y up; the canvas is 1080 by
-1920 on a phone held upright and 1920 by 1080 held sideways, and each window's
-panel shrinks to fit). Buttons bound to the UI controller are wired in ui.json,
+banner, and each window's layout in canvas units (y up; the canvas is about
+1080 by 1920 on a phone held upright and 1920 by 1080 held sideways, its short
+side never under about 960; each window's panel shrinks to fit the screen's
+safe area, and whatever sits at an edge keeps out of the notch and the bars).
+Anything pressed is at least FINGER units across, which is 48 CSS pixels or
+more on every screen from 4:3 to 20:9 (tests/ui/LayoutTest). Buttons bound to the UI controller are wired in ui.json,
 which holds every window; a window's own buttons are wired in its file. Edit
 the tables below and run this again; the prefab files are its output.
 """
@@ -34,6 +37,7 @@ STYLES = {
 }
 
 UI = "/UI"  # where the UI controller is, from the scene
+FINGER = 150  # the least size of anything pressed, in canvas units
 
 
 def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
@@ -65,6 +69,20 @@ def label(text, size, color=INK, align="Center", shadow=None):
         c["m_shadowColor"] = shadow
         c["m_shadowOffset"] = [0, -4]
     return c
+
+
+def wide(pos, size=None, anchor=(0.5, 0.5)):
+    """Where a widget goes on a wide screen (a phone held sideways)."""
+    c = {"type": "WideLayout", "m_anchor": list(anchor), "m_position": list(pos)}
+    if size:
+        c["m_size"] = list(size)
+    return c
+
+
+def sideways(n, pos, size=None, anchor=(0.5, 0.5)):
+    """The node, placed elsewhere on a wide screen."""
+    n["components"].insert(1, wide(pos, size, anchor))
+    return n
 
 
 def node(name, components, children=None, active=True, scale=None):
@@ -130,13 +148,13 @@ def round_button(name, sprite, style, size, pos, on_click=None, anchor=(0.5, 0.5
     return node(name, [rect((size, size), pos, anchor), ctl], parts)
 
 
-def link(name, text, size=(520, 110), pos=(0, 0), on_click=None, active=True, color=MUTED, text_size=48):
+def link(name, text, size=(560, FINGER), pos=(0, 0), on_click=None, active=True, color=MUTED, text_size=46):
     """A quiet text button (no thanks)."""
     return node(name, [rect(size, pos), {"type": "Button", "m_onClick": on_click}],
                 [node("Text", [stretch(), label(text, text_size, color)])], active=active)
 
 
-def card(size, banner_text, banner_style, content, banner_size=(640, 150), banner_text_size=80, pop=True):
+def card(size, banner_text, banner_style, content, banner_size=(640, 150), banner_text_size=80, pop=True, wide_size=None):
     """A window's panel: it fits the screen, pops in, casts a soft shadow, and carries a coloured banner."""
     w, h = size
     top, bottom, base, _ = STYLES[banner_style]
@@ -144,17 +162,20 @@ def card(size, banner_text, banner_style, content, banner_size=(640, 150), banne
         node("Shadow", [stretch(inset=(-34, -34), offset=(0, -18)), image(SHADOW, "shadow", True, border=64, border_scale=1.0)]),
         node("Back", [stretch(), image(CARD, "rounded", True, border_scale=1.2)]),
     ]
+    banner = []
     if banner_text is not None:
-        bw, bh = banner_size
-        children.append(node("Banner", [rect(banner_size, (0, -12), (0.5, 1)),], [
+        # Drawn last, over whatever of the content reaches up to it (a glow, a cover).
+        banner.append(node("Banner", [rect(banner_size, (0, -12), (0.5, 1)),], [
             node("Base", [stretch(offset=(0, -10)), image(base, "rounded", True, border_scale=1.0)]),
             node("Face", [stretch(), image("#FFFFFF", "rounded", True, border_scale=1.0, gradient=(top, bottom))]),
             node("Text", [stretch(), label(banner_text, banner_text_size, "#FFFFFF", shadow=TEXT_SHADOW)]),
         ]))
-    card_node = node("Card", [stretch()] + ([{"type": "PopIn"}] if pop else []), children + content)
+    card_node = node("Card", [stretch()] + ([{"type": "PopIn"}] if pop else []), children + content + banner)
     # The banner stands out over the card's top edge: the margin keeps it on a wide screen too.
     overhang = banner_size[1] / 2 - 12 if banner_text is not None else 0
-    return node("Panel", [rect(size), {"type": "FitToScreen", "m_margin": 40 + overhang}], [card_node])
+    comps = [rect(size)] + ([wide((0, 0), wide_size)] if wide_size else []) + [
+        {"type": "FitToScreen", "m_margin": 40, "m_overhang": overhang}]
+    return node("Panel", comps, [card_node])
 
 
 def window(name, component, panel, dim=True, extra_before=None):
@@ -172,7 +193,7 @@ def timer_badge(pos, style="video"):
     return node("Timer", [rect((150, 150), pos)], [
         node("Back", [stretch(), image("#FFFFFF", "circle")]),
         node("Ring", [stretch(inset=(6, 6)), image(bottom, "circle_outline")]),
-        node("Seconds", [stretch(), label("6", 72, bottom)]),
+        node("Seconds", [stretch(), label("6", 72, bottom), {"type": "CountdownTick"}]),
     ])
 
 
@@ -238,18 +259,18 @@ def hud():
                         "m_colComplete": "#3BD07A", "m_colCurrent": "#FFB020"}],
                [current] + slots + [nxt])
     count_color = "#FFFFFF"
-    rings = icon("RingIcon", "ring_icon", 84, (-64, 0), children=[
-        node("Count", [rect((200, 90), (142, 0)), label("0/0", 58, count_color, "Left", TEXT_SHADOW)]),
-        icon("Complete", "check", 70, (92, 0), "#4CE08C", active=False),
-    ])
-    gems = icon("GemIcon", "crystal", 84, (-64, 0), active=False, children=[
-        node("Count", [rect((200, 90), (142, 0)), label("0", 58, count_color, "Left", TEXT_SHADOW)]),
-    ])
-    counter = node("Counter", [rect((300, 104), (0, -248), (0.5, 1))], [
-        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.28], "rounded", True, border_scale=1.1)]),
-        rings, gems,
-    ])
-    top = node("Top", [stretch()], [bar, counter])
+
+    # Each counter carries its own pill, so a hidden counter leaves no empty pill behind.
+    def counter_icon(name, sprite, count, active, extra=()):
+        return node(name, [rect((84, 84), (-64, 0))], [
+            node("Pill", [rect((300, 104), (64, 0)), image([0.05, 0.1, 0.3, 0.28], "rounded", True, border_scale=1.1)]),
+            node("Picture", [stretch(), image("#FFFFFF", sprite)]),
+            node("Count", [rect((200, 90), (142, 0)), label(count, 58, count_color, "Left", TEXT_SHADOW)]),
+        ] + list(extra), active=active)
+    rings = counter_icon("RingIcon", "ring_icon", "0/0", True, [icon("Complete", "check", 70, (92, 0), "#4CE08C", active=False)])
+    gems = counter_icon("GemIcon", "crystal", "0", False)
+    counter = node("Counter", [rect((300, 104), (0, -248), (0.5, 1))], [rings, gems])
+    top = node("Top", [stretch(), {"type": "InSafeArea"}], [bar, counter])
     score = text_node("Score", "0", 60, (300, 90), (190, -120), "#FFFFFF", shadow=TEXT_SHADOW, active=False, anchor=(0, 1))
     game_ui = {"type": "GameUI",
                "// m_txtScore": "nothing in the game raises the run's score, so its label stays hidden",
@@ -266,16 +287,18 @@ def hud():
 # ---------------------------------------------------------------- main menu
 
 def main_menu():
-    title = node("Title", [rect((1000, 420), (0, -520), (0.5, 1)),
-                           {"type": "WideLayout", "m_anchor": [0.5, 1], "m_position": [0, -500]}], [
-        node("Name", [rect((1000, 200), (0, 60)), label("UPDRAFT", 190, "#FFFFFF", shadow=[0.08, 0.16, 0.45, 0.45])]),
-        node("Level", [rect((330, 96), (0, -92))], [
+    # Upright the title stands under the HUD; sideways at the top left, off the
+    # flight. Between the stages of a level it gives way to where the run is.
+    title = node("Title", [rect((800, 420), (0, -640), (0.5, 1)),
+                           {"type": "WideLayout", "m_anchor": [0, 1], "m_position": [440, -450], "m_keepSafe": True}], [
+        node("Name", [rect((800, 200), (0, 60)), label("UPDRAFT", 150, "#FFFFFF", shadow=[0.08, 0.16, 0.45, 0.45])]),
+        node("Level", [rect((460, 96), (0, -92))], [
             node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.32], "rounded", True, border_scale=1.05)]),
             node("Text", [stretch(), label("LEVEL 1", 54, "#FFFFFF")]),
         ]),
     ])
     hint = node("HowToPlay", [rect((820, 300), (0, 260), (0.5, 0)),
-                              {"type": "WideLayout", "m_anchor": [1, 0], "m_position": [-450, 210]},
+                              {"type": "WideLayout", "m_anchor": [1, 0], "m_position": [-450, 190], "m_keepSafe": True},
                               {"type": "HowToPlay", "m_hand": "HowToPlay/Hand", "m_ripple": "HowToPlay/Hand/Ripple",
                                "m_hold": "HowToPlay/Hold/Text", "m_release": "HowToPlay/Release/Text",
                                "m_activeColor": "#FFFFFF", "m_idleColor": [1, 1, 1, 0.42],
@@ -293,44 +316,47 @@ def main_menu():
             node("Text", [rect((500, 110), (50, 0)), label("RELEASE to glide", 48, "#FFFFFF", "Left")]),
         ]),
     ])
-    settings_btn = round_button("Settings", "gear", "white", 130, (-110, -120), call(".", "WndMainMenu", "onClickSettings"),
+    # The gear at the top right, under the HUD; the switches open in a row,
+    # each named under it: under the title upright, under the gear sideways.
+    gear_at, wide_gear_at = (-100, -345), (-100, -115)
+    settings_btn = round_button("Settings", "gear", "white", FINGER, gear_at, call(".", "WndMainMenu", "onClickSettings"),
                                 anchor=(1, 1))
-    mute_mark = icon("Muted", "slash", 100, (0, 0), "#F0475B")
-    sfx = round_button("Sound", "sound", "white", 120, (0, 150), control="Toggle",
-                       extra=[mute_mark], extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Sound/Muted",
-                                                        "m_onValueChanged": call(".", "WndMainMenu", "onClickMute")})
-    vib = round_button("Vibration", "vibro", "white", 120, (0, 0), control="Toggle",
-                       extra=[icon("Muted", "slash", 100, (0, 0), "#F0475B")],
-                       extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Vibration/Muted",
-                                     "m_onValueChanged": call(".", "WndMainMenu", "onClickVibro")})
-    ghost = round_button("Ghost", "ghost", "white", 120, (0, -150), control="Toggle",
-                         extra=[icon("Muted", "slash", 100, (0, 0), "#F0475B")],
-                         extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/Ghost/Muted",
-                                       "m_onValueChanged": call(".", "WndMainMenu", "onClickGhost")})
-    rate = round_button("RateUs", "star", "orange", 120, (0, -300), call(".", "WndMainMenu", "onClickRateUS"))
-    for b in (sfx, vib):
-        b["components"][0]["m_anchoredPosition"][1] += 75
-    panel = node("Panel", [rect((170, 650), (-110, -555), (1, 1)), {"type": "PopIn", "m_from": 0.7}], [
+    settings_btn["components"].append({"type": "WideLayout", "m_anchor": [1, 1], "m_position": list(wide_gear_at), "m_keepSafe": True})
+
+    def caption(text):
+        return text_node("Caption", text, 28, (190, 44), (0, -FINGER / 2 - 30), "#FFFFFF", shadow=TEXT_SHADOW)
+
+    def switch(name, sprite, text, x, method):
+        return round_button(name, sprite, "white", FINGER, (x, 22), control="Toggle",
+                            extra=[icon("Muted", "slash", 110, (0, 0), "#F0475B"), caption(text)],
+                            extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/" + name + "/Muted",
+                                          "m_onValueChanged": call(".", "WndMainMenu", method)})
+    sfx = switch("Sound", "sound", "SOUND", 300, "onClickMute")
+    vib = switch("Vibration", "vibro", "VIBRATION", 100, "onClickVibro")
+    ghost = switch("Ghost", "ghost", "GHOST", -100, "onClickGhost")  # the best run flown beside the hero
+    rate = round_button("RateUs", "star", "orange", FINGER, (-300, 22), call(".", "WndMainMenu", "onClickRateUS"),
+                        extra=[caption("RATE US")])
+    row = (820, 270)
+    panel = node("Panel", [rect(row, (0, -1025), (0.5, 1)), {"type": "PopIn", "m_from": 0.7},
+                           {"type": "WideLayout", "m_anchor": [1, 1], "m_position": [-20 - row[0] / 2, wide_gear_at[1] - 340], "m_keepSafe": True}], [
         node("Back", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.6)]),
         sfx, vib, ghost, rate,
     ], active=False)
-    for b in (ghost, rate):
-        b["components"][0]["m_anchoredPosition"][1] += 75
     settings = node("Settings", [stretch()], [panel, settings_btn])
     menu = {"type": "WndMainMenu", "m_settings": "Settings/Panel", "m_btnDubl": "HowToPlay",
-            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration",
-            "m_ghostOff": "Settings/Panel/Ghost", "m_txtLevel": "Title/Level/Text"}
-    bottom_shade = node("Shade", [rect((0, 760), (0, 0), (0, 0), (1, 0), (0.5, 0)),
+            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration", "m_ghostOff": "Settings/Panel/Ghost",
+            "m_txtLevel": "Title/Level/Text", "m_title": "Title/Name"}
+    bottom_shade = node("Shade", [rect((0, 0), (0, 0), (0, 0), (1, 0.4), (0.5, 0)),
                                   image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
     root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings], active=False)
-    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level, how to play, and the settings (sound, vibration, the best run's ghost, rate us).")
+    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level (or, over a level's next stage, the stage), how to play, and the settings (sound, vibration, the best run's ghost, rate us).")
 
 
 # ---------------------------------------------------------------- game over
 
 def game_over():
     content = [
-        text_node("Stage", "STAGE 1 / 3", 58, (700, 90), (0, 292), INK),
+        text_node("Stage", "STAGE 1 / 3", 58, (700, 80), (0, 280), INK),
         node("Scores", [rect((700, 100), (0, 170))], [
             text_node("ScoreLabel", "SCORE", 40, (300, 60), (-170, 24), MUTED),
             text_node("Score", "0", 56, (300, 70), (-170, -30), INK),
@@ -339,9 +365,10 @@ def game_over():
         ], active=False),
         button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
                text_size=70, active=False, extra=[timer_badge((0, 172)), timer_bar((0, -128), 520)]),
-        button("Restart", "RESTART", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
-               text_size=70),
-        link("NoThanks", "NO THANKS", pos=(0, -330), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
+        # Its text says which stage it plays again (WndGameOver).
+        button("Restart", "RETRY STAGE 1", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
+               text_size=58),
+        link("NoThanks", "BACK TO STAGE 1", pos=(0, -315), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
     ]
     wnd = {"type": "WndGameOver", "m_restart": "Panel/Card/Restart", "m_continue": "Panel/Card/Continue",
            "m_noThanks": "Panel/Card/NoThanks", "m_txtTimer": "Panel/Card/Continue/Timer/Seconds",
@@ -357,9 +384,9 @@ def game_over():
 def ring_counter():
     count = node("Count", [rect((760, 200), (0, 190))], [
         icon("Ring", "ring_icon", 170, (-250, 0)),
-        text_node("Score", "0", 140, (230, 180), (-30, 0), INK, "Right"),
-        text_node("Slash", "/", 110, (80, 180), (120, 0), MUTED),
-        text_node("Amount", "0", 110, (200, 180), (255, 0), MUTED, "Left"),
+        text_node("Score", "0", 140, (210, 180), (-40, 0), INK, "Right"),
+        text_node("Slash", "/", 110, (80, 180), (110, 0), MUTED),
+        text_node("Amount", "0", 110, (200, 180), (260, 0), MUTED, "Left"),
     ])
     caption = text_node("Caption", "RINGS", 46, (600, 70), (0, 60), MUTED)
     next_panel = node("NextPanel", [rect((700, 260), (0, -150))], [
@@ -367,31 +394,40 @@ def ring_counter():
                text_size=68),
     ], active=False)
     cont = button("Continue", "CONTINUE", "video", (640, 170), (0, -40), call(UI, "UIProc", "onClickCountieSubLevel"),
-                  "video", text_size=70, extra=[timer_badge((0, 0), "video"), timer_bar((0, -118), 520)])
-    # The timer sits at the button's right end.
-    cont["children"][-2]["components"][0]["m_anchoredPosition"] = [330, 0]
-    cont["children"][-2]["components"][0]["m_sizeDelta"] = [132, 132]
+                  "video", text_size=56, extra=[timer_badge((0, 0), "video"), timer_bar((0, -118), 520)])
+    # The timer sits inside the button's right end, the text beside it.
+    cont["children"][-2]["components"][0]["m_anchoredPosition"] = [235, 0]
+    cont["children"][-2]["components"][0]["m_sizeDelta"] = [130, 130]
+    for child in cont["children"]:
+        if child["name"] == "Text":
+            child["components"][0]["m_anchoredPosition"] = [-10, 2]
+            child["components"][0]["m_sizeDelta"] = [340, 170]
     continue_panel = node("ContinuePanel", [rect((700, 300), (0, -150))], [
         text_node("Short", "NOT ENOUGH RINGS", 50, (700, 80), (0, 100), "#F0475B"),
         cont,
     ], active=False)
-    no_thanks = link("NoThanks", "TRY AGAIN", pos=(0, -385), on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
+    # Watch shares the foot's row, at the right.
+    no_thanks = link("NoThanks", "RETRY THIS STAGE", size=(480, FINGER), pos=(-180, -370), text_size=42, on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
     wnd = {"type": "wndRingCounter", "m_NextPanel": "Panel/Card/NextPanel", "m_ContinuePanel": "Panel/Card/ContinuePanel",
            "m_noThanks": "Panel/Card/NoThanks", "m_continue": "Panel/Card/ContinuePanel/Continue",
            "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
            "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
-           "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill"}
-    root = window("RingCounter", wnd, card((880, 1040), "STAGE CLEAR!", "green",
-                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((0, -462))],
+           "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill", "m_txtTitle": "Panel/Card/Banner/Text"}
+    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green",
+                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((250, -370))],
                                           banner_text_size=68))
     prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
 
 
 # ---------------------------------------------------------------- win
 
+WIN_WIDE = (1500, 700)  # the win window's card held sideways: two columns under the banner
+WIN_FOOT = 200  # upright, the win card's foot under the skin offer, where Watch is
+WIN_TALL = (880, 1040 + WIN_FOOT)
+
 def game_win():
     rays = node("Rays", [rect((1500, 1500), (0, 330)), image([1, 0.93, 0.6, 0.55], "rays"), {"type": "Spin", "m_period": 14}])
-    prize = node("Prize", [rect((300, 300), (0, 250))], [
+    prize = node("Prize", [rect((300, 300), (0, 250)), wide((-380, -20))], [
         icon("Glow", "glow", 360, (0, 0), [1, 1, 1, 0.9]),
         icon("Crystal", "crystal", 220, (0, 0)),
     ])
@@ -404,16 +440,17 @@ def game_win():
         icon("Crystal", "crystal", 84, (60, 0)),
         text_node("Gems", "0", 76, (200, 150), (200, 2), "#FFFFFF", "Left", TEXT_SHADOW),
     ])
-    multiply = node("MultiplyPanel", [rect((720, 520), (0, -90))], [
+    multiply = node("MultiplyPanel", [rect((720, 520), (0, -90)), wide((380, 50))], [
         amount, x2,
-        link("NoThanks", "NO THANKS", pos=(0, -320), on_click=call(UI, "UIProc", "onClickNext", 1)),
+        link("NoThanks", "NO THANKS", pos=(0, -330), on_click=call(UI, "UIProc", "onClickNext", 1)),
     ], active=False)
     # Shown when the finish was not the level's last stage; the win window opens only after one, so normally never.
-    next_panel = node("NextLevelPanel", [rect((700, 260), (0, -200))], [
+    next_panel = node("NextLevelPanel", [rect((700, 260), (0, -200)), wide((380, -60))], [
         button("Next", "NEXT", "green", (640, 170), (0, 0), call(UI, "UIProc", "onClickNextSubLevel"), "next", text_size=70),
     ], active=False)
-    social = node("Social", [rect((520, 130), (0, -630))], [
-        button("Follow", "FOLLOW US", "red", (520, 130), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
+    # Under the card upright; sideways over its top right corner, beside the banner.
+    social = node("Social", [rect((520, FINGER), (0, -WIN_TALL[1] / 2 - 90)), wide((650, 440))], [
+        button("Follow", "FOLLOW US", "red", (520, FINGER), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
                text_size=54),
     ], active=False)
     # The skin offer takes the crystals while a skin is locked; it is its own prefab.
@@ -426,9 +463,13 @@ def game_win():
            "m_skinUnlockPanel": "Panel/Card/SkinUnlockPanel",
            "// m_instagramPage": "the maker's page, until the remote setting url_instargam says otherwise",
            "m_instagramPage": "https://www.instagram.com/updraft.game/"}
-    # The skin offer covers the card but its foot, where Watch is.
-    panel = card((880, 1100), "LEVEL 1\nCOMPLETED!", "orange", content + [watch_button((0, -505))], banner_size=(700, 220),
-                 banner_text_size=72)
+    # Watch has the card's foot upright, under the skin offer's cover; what is above it moves up to make room.
+    # Sideways it stands over the card's top left corner, beside the banner, as the social button does right.
+    for n in (prize, multiply, next_panel):
+        n["components"][0]["m_anchoredPosition"][1] += WIN_FOOT / 2
+    watch_at = sideways(watch_button((0, -WIN_TALL[1] / 2 + 95)), (-580, 410))
+    panel = card(WIN_TALL, "LEVEL 1\nCOMPLETED!", "orange", content + [watch_at], banner_size=(760, 250), banner_text_size=64,
+                 wide_size=WIN_WIDE)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
     prefab("game_win.json", root, "The win window after a level: the level completed and its crystals, paid into the next skin while one is locked, else plain or doubled by video, and once, from level 5 on, the maker's social page.")
@@ -443,26 +484,32 @@ def game_win():
 def skin_unlock_panel():
     """The win window's skin offer; it fills the window's card under the banner."""
     here = "."
-    closed = node("Closed", [stretch(), dict(image([0.16, 0.19, 0.38, 0.9], None), m_sprite="sprites/skins/frost.png")])
+    # The part still to pay shows as a pale ghost of the skin on its dusk stage.
+    closed = node("Closed", [stretch(), dict(image([1, 1, 1, 0.32], None), m_sprite="sprites/skins/frost.png")])
     fill = node("Fill", [stretch(), dict(image("#FFFFFF", None), m_sprite="sprites/skins/frost.png", m_fillAmount=0)])
     confetti = node("Confetti", [rect((10, 10)), {
         "type": "ConfettiUI", "m_pieceTemplate": "@prefabs/ui/confetti_piece.json", "m_count": 60,
-        "m_colors": ["#FF5A5F", "#FFD23F", "#3DDC84", "#2EC4F1", "#B388FF", "#FFFFFF"], "m_spread": [620, 560], "m_fall": 760}],
+        "m_colors": ["#FF5A5F", "#FFD23F", "#3DDC84", "#2EC4F1", "#B388FF", "#FFFFFF"],
+        "m_sprites": [SPRITES + s + ".png" for s in ("confetti_ribbon", "confetti_triangle", "circle", "star", "rounded")],
+        "m_pieceSize": [22, 30], "m_spread": [620, 560], "m_fall": 760}],
         active=False)
-    stage = node("Stage", [rect((460, 400), (0, 40)), image("#FFFFFF", "rounded", True, border_scale=1.0, gradient=("#EEF3FF", "#C8D5F6"))])
-    picture = node("Picture", [rect((380, 380), (0, 40))], [closed, fill, confetti])
-    tag = node("PriceTag", [rect((270, 84), (0, -150)), image(INK, "rounded", True, border_scale=0.9)], [
+    left = -380  # the column of the picture, held sideways
+    stage = sideways(node("Stage", [rect((470, 420), (0, 80)), image("#FFFFFF", "skin_backdrop")]), (left, -40), (380, 340))
+    picture = sideways(node("Picture", [rect((400, 400), (0, 80))], [closed, fill, confetti]), (left, -40), (320, 320))
+    tag = node("PriceTag", [rect((270, 84), (0, -150)), wide((left, -225)), image(INK, "rounded", True, border_scale=0.9)], [
         icon("Gem", "crystal", 62, (-78, 0)),
         text_node("Cost", "150", 58, (170, 84), (40, 2), "#FFFFFF", shadow=TEXT_SHADOW),
     ])
-    unlocked = text_node("Unlocked", "UNLOCKED!", 84, (760, 110), (0, -150), "#FF9319", shadow=[0.55, 0.25, 0.0, 0.45], active=False)
+    # Under the picture, in the price tag's place.
+    unlocked = sideways(text_node("Unlocked", "UNLOCKED!", 70, (640, 90), (0, -180), "#FF9319", shadow=[0.55, 0.25, 0.0, 0.45],
+                                  active=False), (380, 130))
 
     def amount(times):
         return [text_node("Label", times, 70, (220, 150), (-130, 2), "#FFFFFF", shadow=TEXT_SHADOW),
                 icon("Gem", "crystal", 80, (30, 0)),
                 text_node("Amount", "0", 70, (220, 150), (190, 2), "#FFFFFF", "Left", TEXT_SHADOW)]
 
-    size, at = (620, 150), (0, -300)
+    size, at, wide_at = (620, 170), (0, -320), (380, -20)
     buttons = [
         button("GetSkin", None, "green", size, at, call(here, "SkinUnlockPanel", "onGetSkin"), extra=amount("GET")),
         button("GetSkinX2", None, "video", size, at, call(here, "SkinUnlockPanel", "onGetSkinX2"), "video", extra=amount("x2"), active=False),
@@ -472,9 +519,12 @@ def skin_unlock_panel():
         button("UnlockSkin", "UNLOCK", "green", size, at, call(here, "SkinUnlockPanel", "UnlockSkin"), text_size=70, active=False),
         # Bound where the window is placed: it takes the plain crystals, as no thanks does.
         button("TapToNext", "CONTINUE", "green", size, at, None, "next", text_size=70, active=False),
-        link("NoThanks", "NO THANKS", (520, 90), (0, -425), active=False),
+        link("NoThanks", "NO THANKS", pos=(0, -460), active=False),
     ]
-    coins = node("Coins", [rect((10, 10), at), {"type": "CoinsUI", "m_coinTemplate": "@prefabs/coin.json", "m_startPoint": "Coins/Start"}],
+    for b in buttons[:-1]:
+        sideways(b, wide_at)
+    sideways(buttons[-1], (380, -170))
+    coins = node("Coins", [rect((10, 10), at), wide(wide_at), {"type": "CoinsUI", "m_coinTemplate": "@prefabs/coin.json", "m_startPoint": "Coins/Start"}],
                  [node("Start", [rect((10, 10))])])
     panel = {"type": "SkinUnlockPanel", "m_skinUiClosed": "Picture/Closed", "m_SkinUi": "Picture/Fill", "m_Cost": "PriceTag/Cost",
              "m_gemCount": "GetSkin/Amount", "m_gemCountX2": "GetSkinX2/Amount", "m_coinsUI": "Coins",
@@ -482,9 +532,10 @@ def skin_unlock_panel():
              "m_btnUnlockSkin": "UnlockSkin", "m_btnUnlockSkinX2": "UnlockSkinX2", "m_UnlockText": "Unlocked",
              "m_btnTapToNext": "TapToNext", "m_Confetti": "Picture/Confetti"}
     # Covers the window's own crystal prize, from the banner down.
-    cover = node("Cover", [rect((880, 858), (0, -61)), image(CARD, "rounded", True, border_scale=1.2)])
-    title = text_node("Title", "NEW SKIN", 50, (700, 70), (0, 290), MUTED)
-    root = node("SkinUnlockPanel", [rect((880, 980), (0, 0)), panel], [cover, title, stage, picture, tag, unlocked] + buttons + [coins], active=False)
+    cover = sideways(node("Cover", [rect((880, 888), (0, -76)), image(CARD, "rounded", True, border_scale=1.2)]),
+                     (0, -60), (WIN_WIDE[0], WIN_WIDE[1] - 120))
+    title = sideways(text_node("Title", "NEW SKIN", 50, (700, 64), (0, 325), MUTED), (left, 166))
+    root = node("SkinUnlockPanel", [rect((880, 1040), (0, WIN_FOOT / 2)), wide((0, 0), WIN_WIDE), panel], [cover, title, stage, picture, tag, unlocked] + buttons + [coins], active=False)
     prefab("skin_unlock_panel.json", root, "The win window's skin offer (SkinUnlockPanel): the next skin's picture filling up with the crystals paid into it, the price still to pay, and the buttons of each step. It lies over the window's card, under its banner.")
 
 
@@ -493,18 +544,18 @@ def skin_unlock_panel():
 def rate_us():
     stars = []
     for i in range(5):
-        stars.append(node(f"Star{i + 1}", [rect((136, 136), (-300 + 150 * i, 0)), image([1, 1, 1, 0.36], "star_gold", raycast=True),
+        stars.append(node(f"Star{i + 1}", [rect((FINGER, FINGER), (-320 + 160 * i, 0)), image([1, 1, 1, 0.36], "star_gold", raycast=True),
                                            {"type": "Button", "m_onClick": call(".", "WndRateUS", "onClickRate", i + 1)}]))
     content = [
-        text_node("Title", "ENJOYING\nUPDRAFT?", 70, (760, 190), (0, 180), INK),
+        text_node("Title", "ENJOYING\nUPDRAFT?", 70, (560, 190), (0, 180), INK),
         text_node("Ask", "Tap a star to rate the game", 42, (760, 70), (0, 50), MUTED),
-        node("Stars", [rect((760, 150), (0, -70))], stars),
+        node("Stars", [rect((800, FINGER), (0, -70))], stars),
         button("Rate", "RATE", "orange", (520, 160), (0, -250), call(".", "WndRateUS", "onClickRateUS"), "star",
                text_size=70, interactable=False),
-        round_button("Close", "close", "white", 110, (-20, -20), call(".", "WndRateUS", "onClickClose"), anchor=(1, 1)),
+        round_button("Close", "close", "white", FINGER, (-80, -80), call(".", "WndRateUS", "onClickClose"), anchor=(1, 1)),
     ]
     wnd = {"type": "WndRateUS", "m_stars": "Panel/Card/Stars", "m_btnRateUs": "Panel/Card/Rate"}
-    root = window("RateUS", wnd, card((840, 800), None, "orange", content))
+    root = window("RateUS", wnd, card((880, 820), None, "orange", content))
     prefab("rate_us.json", root, "The five-star rating prompt.")
 
 
@@ -512,7 +563,7 @@ def rate_us():
 
 def message():
     content = [
-        text_node("Text", "", 56, (720, 260), (0, 70), INK),
+        text_node("Text", "", 48, (740, 260), (0, 70), INK),
         button("OK", "OK", "green", (400, 150), (0, -150), call(".", "wndMessage", "onClickOK"), text_size=70),
     ]
     root = window("Message", {"type": "wndMessage", "m_text": "Panel/Card/Text"}, card((820, 560), None, "green", content))
@@ -521,31 +572,34 @@ def message():
 
 # ---------------------------------------------------------------- watch
 
-def watch_button(pos):
-    """Under an end-of-run window's card: the run just flown, played again."""
-    return button("Watch", "WATCH", "blue", (300, 84), pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=42)
+def watch_button(pos, size=(340, FINGER)):
+    """At an end-of-run window's card's foot: the run just flown, played again."""
+    return button("Watch", "WATCH", "blue", size, pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=52)
 
 
 def watch():
     # The whole screen skips: a tap anywhere, the speed button aside.
     skip = node("Skip", [stretch(), image([0, 0, 0, 0], raycast=True), {"type": "Button", "m_onClick": call(".", "WndWatch", "onClickSkip")}])
-    badge = node("Badge", [rect((420, 100), (0, 330), (0.5, 0))], [
+    # Bottom up, in the safe area: the hint, the speed, what this is.
+    badge = node("Badge", [rect((420, 100), (0, 420), (0.5, 0))], [
         node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.1)]),
         icon("Icon", "play", 56, (-150, 0)),
         node("Text", [rect((300, 100), (30, 2)), label("WATCHING", 48, "#FFFFFF")]),
     ])
-    speed = button("Speed", "1x", "white", (190, 110), (0, 200), call(".", "WndWatch", "onClickSpeed"), text_size=56,
+    speed = button("Speed", "1x", "white", (220, FINGER), (0, 240), call(".", "WndWatch", "onClickSpeed"), text_size=60,
                    anchor=(0.5, 0))
-    hint = node("Hint", [rect((700, 70), (0, 110), (0.5, 0)), label("TAP TO SKIP", 40, [1, 1, 1, 0.8])])
-    wnd = {"type": "WndWatch", "m_speedText": "Speed/Text"}
-    root = node("Watch", [stretch(), wnd], [skip, badge, hint, speed], active=False)
+    hint = node("Hint", [rect((700, 70), (0, 100), (0.5, 0)), label("TAP TO SKIP", 40, [1, 1, 1, 0.8])])
+    wnd = {"type": "WndWatch", "m_speedText": "Bottom/Speed/Text"}
+    bottom = node("Bottom", [stretch(), {"type": "InSafeArea"}], [badge, hint, speed])
+    root = node("Watch", [stretch(), wnd], [skip, bottom], active=False)
     prefab("watch.json", root, "Over a run watched again: what it is, its speed (1x or 2x), and a tap anywhere (or Back) to skip it.")
 
 
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
-    toggle = node("Toggle", [rect((150, 110), (110, -120), (0, 1)),
+    # Under the HUD on the left, as the gear is on the right.
+    toggle = node("Toggle", [rect((FINGER, FINGER), (100, -345), (0, 1)), {"type": "InSafeArea"},
                              {"type": "Button", "m_onClick": call("Panel", "DevMenu", "OnClickDevMenu")}], [
         node("Back", [stretch(), image(STYLES["dark"][1], "rounded", True, border_scale=1.0)]),
         node("Text", [stretch(), label("DEV", 44, "#FFFFFF")]),

@@ -356,6 +356,35 @@ std::vector<Sprite> Sprites() {
              for (const Facet& f : facets) p.Fill([f](vec2 q) { return Polygon(q, f.v) - 0.6f; }, Hex(f.color));
              p.Fill([](vec2 q) { return Segment(q, vec2(40, 44), vec2(56, 44), 2.5f); }, Hex(0xFFFFFF, 0.9f));
          }},
+        // Confetti: a ribbon with a kink and a triangle (the circle and the star serve too).
+        {"confetti_ribbon", 64, 128,
+         [](Picture& p) {
+             p.Fill([](vec2 q) { return Union(Segment(q, vec2(22, 14), vec2(42, 64), 11), Segment(q, vec2(42, 64), vec2(22, 114), 11)); },
+                    White);
+         }},
+        {"confetti_triangle", 128, 128,
+         [](Picture& p) {
+             const std::vector<vec2> tri = {{64, 10}, {118, 112}, {10, 112}};
+             p.Fill([tri](vec2 q) { return Polygon(q, tri) - 3.0f; }, White);
+         }},
+        // The skin's stage in the win window: a dusk sky, light behind the
+        // hero, a shadow under it; white, black and every colour read on it.
+        {"skin_backdrop", 256, 256,
+         [](Picture& p) {
+             p.Fill([](vec2 q) { return Box(q, vec2(128), vec2(127), 40); },
+                    [](vec2 q) { return glm::mix(Hex(0x7A8AF0), Hex(0x35409E), std::clamp(q.y / 256.0f, 0.0f, 1.0f)); });
+             p.Soft([](vec2 q) {
+                 const float t = 1.0f - glm::length((q - vec2(128, 118)) / vec2(118, 104));
+                 const float inTile = std::clamp(0.5f - Box(q, vec2(128), vec2(127), 40), 0.0f, 1.0f);
+                 return t <= 0 ? 0.0f : 0.6f * t * t * inTile;
+             },
+                    Hex(0xC9D2FF));
+             p.Soft([](vec2 q) {
+                 const float t = 1.0f - glm::length((q - vec2(128, 206)) / vec2(84, 14));
+                 return t <= 0 ? 0.0f : 0.35f * std::min(1.0f, t * 2.0f);
+             },
+                    Hex(0x1B2260));
+         }},
         {"ring_icon", 128, 128,
          [c](Picture& p) {
              p.Fill([c](vec2 q) { return std::abs(Circle(q, c, 44)) - 13.0f; },

@@ -1,5 +1,6 @@
 #include "data/DataTypes.h"
 
+#include "data/MusicPlayer.h"
 #include "data/SoundsMan.h"
 #include "data/TimeAntiCheat.h"
 #include "data/TimerCall.h"
@@ -8,4 +9,5 @@ void RegisterDataTypes() {
     TimerCall::RegisterType();
     TimeAntiCheat::RegisterType();
     SoundsMan::RegisterType();
+    MusicPlayer::RegisterType();
 }

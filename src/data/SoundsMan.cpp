@@ -6,6 +6,7 @@
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/UiControl.h"
 
 namespace {
 // The class-wide state, as long as the application runs (it goes with the engine).
@@ -23,7 +24,15 @@ bool SoundsMan::IsMuted() { return S().sfxMute; }
 
 SoundsMan* SoundsMan::Instance() { return S().instance.Get(); }
 
-void SoundsMan::OnCreate() { S().instance = Ref<SoundsMan>(this); }
+void SoundsMan::OnCreate() {
+    S().instance = Ref<SoundsMan>(this);
+    // Every button and switch the player presses clicks.
+    UiControl::SetClickListener([](UiControl&) { Play("click", 0.0f); });
+}
+
+void SoundsMan::OnDestroy() {
+    if (S().instance.Get() == this) UiControl::SetClickListener(nullptr);
+}
 
 void SoundsMan::OnStart() {
     // A new scene's sounds replace the last one's.

@@ -25,6 +25,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
     // A copy whose time is up leaves the sounds and waits to be used again.
     void Shelve(Node& copy);
     static void RegisterType();

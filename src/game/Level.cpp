@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/MusicPlayer.h"
 #include "game/FollowCamera.h"
 #include "game/Game.h"
 #include "platform/app/Engine.h"
@@ -28,6 +29,7 @@ void Level::BuildContent() {
     if (const Level* inner = built->GetComponent<Level>()) {
         m_gradient = inner->m_gradient;
         m_finishPoint = inner->m_finishPoint;
+        m_music = inner->m_music;
     }
     Node* self = GetNode();
     while (built->ChildCount() > 0) built->Child(0)->SetParent(self, false);
@@ -86,6 +88,7 @@ void Level::ReleaseContent() {
 void Level::OnEnable() {
     BuildContent();  // when the stage was turned on by other means than EnableLevel
     m_haveBounds = false;
+    if (MusicPlayer* music = MusicPlayer::Instance(); music && !m_music.empty()) music->PlayLoop(m_music);
     Game* game = Game::Instance();
     if (!game || !game->m_cameraController) return;
     if (SkyRenderer* sky = game->m_cameraController->GetSkyRenderer()) sky->SetGradient(m_gradient);
@@ -115,5 +118,6 @@ void Level::RegisterType() {
         .Register<Level>("Level")
         .Field("m_finishPoint", &Level::m_finishPoint)
         .Field("m_gradient", &Level::m_gradient)
+        .Field("m_music", &Level::m_music)
         .Field("m_content", &Level::m_content);
 }

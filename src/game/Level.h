@@ -10,21 +10,22 @@
 
 class Node;
 
-// One stage object: its finish object, its sky colours, and the box around
-// its ground and landing platforms, outside which no run goes on.
+// One stage object: its finish object, its sky colours and music, and the
+// box around its ground and landing platforms, outside which no run goes on.
 //
 // A stage whose objects live in a prefab file of their own (`m_content`)
 // holds them only while it is in play: enabling it builds them from the file
-// (with the finish and the sky that file's Level names), and letting go of
-// them leaves the file's name and what its objects' KeptState hands over
-// (where a moving platform was on its way). Built afresh and given that
-// back, a stage is as it was, since the rest is what enabling a stage
-// restores anyway. A stage without `m_content` keeps its objects under it as
-// any node does.
+// (with the finish, the sky and the music that file's Level names), and
+// letting go of them leaves the file's name and what its objects' KeptState
+// hands over (where a moving platform was on its way). Built afresh and
+// given that back, a stage is as it was, since the rest is what enabling a
+// stage restores anyway. A stage without `m_content` keeps its objects under
+// it as any node does.
 class Level : public Component {
 public:
     Ref<Node> m_finishPoint;
     Gradient m_gradient;
+    std::string m_music;    // the loop played while it is the stage (a clip name); "": what was playing goes on
     std::string m_content;  // prefab file of the stage's objects, or empty
 
     void EnableLevel(bool isEnable);

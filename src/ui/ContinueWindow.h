@@ -23,7 +23,7 @@ public:
     virtual void DisableContinue() = 0;
     // The offer's time ran out.
     virtual void CancelContinueInt() = 0;
-    void ShowNoThanks();
+    virtual void ShowNoThanks();
     float TimeShow() const { return m_countdown.TimeLeft(); }
 
     void OnUpdate() override;

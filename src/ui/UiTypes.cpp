@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "ui/ContinueWindow.h"
+#include "ui/CountdownTick.h"
 #include "ui/DevMenu.h"
 #include "ui/FitToScreen.h"
 #include "ui/GameUI.h"
@@ -8,6 +9,7 @@
 #include "ui/PopIn.h"
 #include "ui/ProgressBar.h"
 #include "ui/RowLayout.h"
+#include "ui/InSafeArea.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
 #include "ui/UiCheckPoint.h"
@@ -42,4 +44,6 @@ void RegisterUiTypes() {
     HowToPlay::RegisterType();
     RowLayout::RegisterType();
     WideLayout::RegisterType();
+    CountdownTick::RegisterType();
+    InSafeArea::RegisterType();
 }

@@ -28,11 +28,20 @@ void WndGameOver::Show(bool canContinue, int scores) {
     ShowPart(m_restart, !offer);
     ShowPart(m_continue, offer);
     ShowPart(m_noThanks, false);
-    // Without an offer there is nothing to thank for: the link says where it goes.
-    if (Node* n = m_noThanks.Get())
+    // Each says what it does: restart plays this stage again, the link goes
+    // back to the level's first stage (on the first stage that is restart's
+    // own place, so there it does not show).
+    const LevelManager* lm = LevelManager::Instance();
+    const int stage = lm ? lm->m_SubLevelIndex + 1 : 1;
+    m_onFirstStage = stage == 1;
+    if (Node* n = m_restart.Get())
         if (Node* text = n->FindChild("Text"))
-            if (TextLabel* label = text->GetComponent<TextLabel>()) label->text(offer ? "NO THANKS" : "BACK TO STAGE 1");
+            if (TextLabel* label = text->GetComponent<TextLabel>()) label->text("RETRY STAGE " + std::to_string(stage));
     StartOffer();
+}
+
+void WndGameOver::ShowNoThanks() {
+    if (!m_onFirstStage) ContinueWindow::ShowNoThanks();
 }
 
 void WndGameOver::DisableContinue() {

@@ -4,6 +4,7 @@
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
+#include "game/LevelManager.h"
 #include "hero/Ghost.h"
 #include "platform/app/PageOpener.h"
 #include "platform/scene/Node.h"
@@ -26,7 +27,13 @@ void WndMainMenu::onShowWnd() {
     if (Toggle* t = m_sfxMute.Get()) t->SetIsOnWithoutNotify(stats.muteSFX());
     if (Toggle* t = m_vibroMute.Get()) t->SetIsOnWithoutNotify(stats.muteVibro());
     if (Toggle* t = m_ghostOff.Get()) t->SetIsOnWithoutNotify(!Ghost::Shown());
-    if (TextLabel* t = m_txtLevel.Get()) t->text("LEVEL " + std::to_string(stats.level()));
+    const LevelManager* lm = LevelManager::Instance();
+    const int stage = lm ? lm->m_SubLevelIndex : 0;
+    const bool title = stage == 0;
+    if (Node* n = m_title.Get()) n->SetActive(title);
+    if (TextLabel* t = m_txtLevel.Get())
+        t->text(title ? "LEVEL " + std::to_string(stats.level())
+                      : "STAGE " + std::to_string(stage + 1) + " of " + std::to_string(lm->m_SubLevelsAmount));
 }
 
 void WndMainMenu::onClickSettings() {
@@ -74,6 +81,7 @@ void WndMainMenu::RegisterType() {
         .Field("m_vibroMute", &WndMainMenu::m_vibroMute)
         .Field("m_ghostOff", &WndMainMenu::m_ghostOff)
         .Field("m_txtLevel", &WndMainMenu::m_txtLevel)
+        .Field("m_title", &WndMainMenu::m_title)
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)

@@ -19,6 +19,8 @@ void wndRingCounter::Show(int ringScore, int ringAmount, float duration) {
     m_ringScore = ringScore;
     m_ringAmout = ringAmount;
     UpdateUI(0, ringAmount);
+    // Too few rings: the banner does not call the stage cleared over "not enough rings".
+    if (TextLabel* t = m_txtTitle.Get()) t->text(RingCounter::CanContinue() ? "STAGE CLEAR!" : "SO CLOSE!");
     EnableCounting(ringScore, duration);
     ShowPart(m_NextPanel, false);
     ShowPart(m_ContinuePanel, false);
@@ -93,5 +95,6 @@ void wndRingCounter::RegisterType() {
         .Field("m_ContinuePanel", &wndRingCounter::m_ContinuePanel)
         .Field("m_ringScoreText", &wndRingCounter::m_ringScoreText)
         .Field("m_ringAmountText", &wndRingCounter::m_ringAmountText)
+        .Field("m_txtTitle", &wndRingCounter::m_txtTitle)
         .Method("EndCounting", &wndRingCounter::EndCounting);
 }

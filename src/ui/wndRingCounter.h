@@ -15,6 +15,7 @@ public:
     Ref<Node> m_ContinuePanel;
     Ref<TextLabel> m_ringScoreText;
     Ref<TextLabel> m_ringAmountText;
+    Ref<TextLabel> m_txtTitle;  // optional: the banner, which says whether the stage was cleared
     int m_ringScore = 0;
     int m_ringAmout = 0;
 

@@ -104,6 +104,9 @@ TEST_F(CommandLine, BadArgumentsGiveTheUsageAndStatusTwo) {
         {"--input"},
         {"--max-fps", "-1"},
         {"--max-fps", "fast"},
+        {"--safe-area", "10,20,30"},
+        {"--safe-area", "10,20,30,-4"},
+        {"--safe-area", "10,20,30,40,50"},
         {"--report", "/no/such/folder/report.json"},
         {"--report", "/tmp"},
     };

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "data/RingStreakSound.h"
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
@@ -11,6 +13,8 @@
 #include "platform/audio/RecordingSoundBackend.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -22,7 +26,7 @@ protected:
         SoundsMan::MuteSFX(false);
         sounds = t.scene().CreateNode("Sounds");
         sounds->AddComponent<SoundsMan>();
-        for (const char* name : {"ring", "jewel"}) {
+        for (const char* name : {"ring", "jewel", "click", "ring_streak"}) {
             auto* source = t.scene().CreateNode(name, sounds)->AddComponent<AudioSource>();
             source->SetClip(name);
         }
@@ -46,9 +50,9 @@ TEST_F(Sounds, ASoundStillPlayingOverlapsWithACopyThatGoesTwoSecondsLater) {
     ASSERT_TRUE(SoundsMan::Play("ring", 0));
     ASSERT_TRUE(SoundsMan::Play("ring", 0));
     EXPECT_EQ(Played(), 2u);
-    EXPECT_EQ(sounds->ChildCount(), 3u) << "a copy next to the ring and the jewel";
+    EXPECT_EQ(sounds->ChildCount(), 5u) << "a copy next to the four sounds";
     t.RunUntil(t.engine().GetClock().Time() + 2.1);
-    EXPECT_EQ(sounds->ChildCount(), 2u);
+    EXPECT_EQ(sounds->ChildCount(), 4u);
 }
 
 TEST_F(Sounds, MutedNothingPlaysOrStopsButWhatPlaysGoesOn) {
@@ -72,14 +76,55 @@ TEST_F(Sounds, APitchedPlayIsAlwaysACopyAndLeavesTheOriginalsPitch) {
 TEST_F(Sounds, ACopyUsedAgainPlaysAtTheSoundsOwnPitchAndLeavesAgain) {
     ASSERT_TRUE(SoundsMan::PlayPitch("ring", 1.5f, 0));
     t.RunUntil(t.engine().GetClock().Time() + 2.1);
-    ASSERT_EQ(sounds->ChildCount(), 2u) << "the pitched copy has gone";
+    ASSERT_EQ(sounds->ChildCount(), 4u) << "the pitched copy has gone";
     ASSERT_TRUE(SoundsMan::Play("ring", 0));
     ASSERT_TRUE(SoundsMan::Play("ring", 0));  // over itself: on a copy, perhaps the one used before
     ASSERT_EQ(Played(), 3u);
     EXPECT_FLOAT_EQ(Audio::Recorder()->PlayedSounds()[2].pitch, 1.0f);
-    EXPECT_EQ(sounds->ChildCount(), 3u);
+    EXPECT_EQ(sounds->ChildCount(), 5u);
     t.RunUntil(t.engine().GetClock().Time() + 2.1);
-    EXPECT_EQ(sounds->ChildCount(), 2u);
+    EXPECT_EQ(sounds->ChildCount(), 4u);
+}
+
+// A button or switch that takes the click clicks; one that does not, or with the sound off, is silent.
+TEST_F(Sounds, EveryControlThatTakesAClickClicksUnlessTheSoundIsOff) {
+    Node* ui = t.scene().CreateNode("UI");
+    Button* button = t.scene().CreateNode("Button", ui)->AddComponent<Button>();
+    Toggle* toggle = t.scene().CreateNode("Toggle", ui)->AddComponent<Toggle>();
+    const struct {
+        const char* what;
+        UiControl* control;
+        bool interactable, muted;
+        size_t clicks;
+    } cases[] = {
+        {"button", button, true, false, 1}, {"switch", toggle, true, false, 1},
+        {"greyed button", button, false, false, 0}, {"button, sound off", button, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Audio::Recorder()->ClearRecord();
+        c.control->interactable(c.interactable);
+        SoundsMan::MuteSFX(c.muted);
+        c.control->Click();
+        const auto& played = Audio::Recorder()->PlayedSounds();
+        EXPECT_EQ(static_cast<size_t>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "click"; })), c.clicks);
+    }
+}
+
+TEST_F(Sounds, TheRingStreakRisesWithEachRingUpToALimit) {
+    EXPECT_FALSE(RingStreakSound::Play(1)) << "one ring is no streak";
+    float last = 0.0f;
+    for (int rings = 2; rings <= 12; ++rings) {
+        ASSERT_TRUE(RingStreakSound::Play(rings));
+        const float pitch = Audio::Recorder()->PlayedSounds().back().pitch;
+        EXPECT_EQ(Audio::Recorder()->PlayedSounds().back().clip, "ring_streak");
+        EXPECT_GE(pitch, last);
+        last = pitch;
+    }
+    EXPECT_FLOAT_EQ(last, RingStreakSound::Pitch(10)) << "it stops rising";
+    EXPECT_GT(last, RingStreakSound::Pitch(2));
+    SoundsMan::MuteSFX(true);
+    EXPECT_FALSE(RingStreakSound::Play(3));
 }
 
 class Vibration : public ::testing::Test {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "FlightScene.h"
@@ -6,9 +8,11 @@
 #include "hero/CameraScaler.h"
 #include "hero/Hero.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "support/TestEngine.h"
 
@@ -120,6 +124,62 @@ TEST_F(FollowCameraTest, TheFinishShotNeverPullsBackEvenWhenFast) {
     s.Steps(20);
     EXPECT_EQ(cam.GetNode()->Position(), at);
     EXPECT_EQ(cam.m_camOffset, offset);
+}
+
+// A slab over the flight, between the hero and where the camera would be
+// (as an arch's span is when the hero flies under it): on a layer the camera
+// keeps out of, it holds the camera in front of it, no nearer to the hero
+// than its least distance, and lets it back out gently once passed.
+TEST(FollowCamera, SceneryBetweenTheHeroAndTheCameraHoldsItInFrontAndItEasesBackOut) {
+    const struct {
+        const char* layer;
+        bool trigger;
+        bool holds;
+    } cases[] = {{"CameraBlock", false, true}, {"Ground", false, true}, {"Default", true, false}, {"Ground", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layer) + (c.trigger ? " trigger" : ""));
+        FlightScene f;
+        CameraController& camera = f.camera();
+        f.body().SetUseGravity(false);
+        f.body().SetVelocity({0, 0, 10.0f});
+        f.Steps(20);
+        const glm::vec3 hero = f.game().m_PlayerRagdoll->Position();
+        // Its underside 1.5 over the hero, from well behind it to 1 ahead: the camera's line out crosses it.
+        Node* slab = f.test().scene().CreateNode("Slab");
+        slab->SetActive(false);
+        slab->SetLayer(Layers::NameToLayer(c.layer));
+        slab->SetPosition(hero + glm::vec3(0.0f, 3.0f, -9.0f));
+        BoxCollider* box = slab->AddComponent<BoxCollider>();
+        box->SetSize({20.0f, 3.0f, 20.0f});
+        box->SetTrigger(c.trigger);
+        slab->SetActive(true);
+        float nearest = 1e9f;
+        bool belowAll = true;
+        for (int i = 0; i < 20; ++i) {
+            f.Steps(1);
+            const glm::vec3 h = f.game().m_PlayerRagdoll->Position(), at = camera.GetNode()->Position();
+            if (h.z < slab->Position().z + 10.0f) {
+                nearest = std::min(nearest, glm::length(at - h));
+                belowAll = belowAll && at.y < slab->Position().y - 1.5f - 0.15f;  // its near plane too
+            }
+        }
+        if (!c.holds) {
+            EXPECT_FALSE(belowAll) << "it went on as if nothing were there";
+            continue;
+        }
+        EXPECT_TRUE(belowAll) << "the lens stayed under the slab";
+        EXPECT_GE(nearest, camera.m_minDistance - 0.01f);
+        // Out from under it: back out, a little at a time.
+        slab->SetActive(false);
+        const float held = glm::length(camera.GetNode()->Position() - f.game().m_PlayerRagdoll->Position());
+        f.Steps(1);
+        const float next = glm::length(camera.GetNode()->Position() - f.game().m_PlayerRagdoll->Position());
+        EXPECT_GT(next, held);
+        EXPECT_LT(next - held, camera.m_easeOutSpeed * FlightScene::Step * 1.5f + 0.3f);
+        f.Steps(100);
+        EXPECT_NEAR(glm::length(camera.m_camOffset), glm::length(camera.GetNode()->Position() - f.game().m_PlayerRagdoll->Position()), 0.5f)
+            << "back where the offset puts it";
+    }
 }
 
 }  // namespace

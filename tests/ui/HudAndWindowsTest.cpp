@@ -11,6 +11,8 @@
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
 #include "platform/app/DebugLog.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingSoundBackend.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -22,6 +24,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
+#include "ui/WndGameOver.h"
 #include "ui/WndRateUS.h"
 
 namespace {
@@ -232,3 +235,109 @@ TEST_F(ShippedUi, EveryListedWindowHearsThePauseAndTheResumeShownOrNot) {
 }
 
 }  // namespace
+
+// The continue offer's countdown ticks once a second as its number drops, and not with the sound off.
+TEST_F(ShippedUi, TheContinueCountdownTicksEachSecondUnlessTheSoundIsOff) {
+    Start(1, true);  // a video always there, so the continue and its countdown show
+    for (const bool muted : {false, true}) {
+        SCOPED_TRACE(muted);
+        SoundsMan::MuteSFX(muted);
+        Audio::Recorder()->ClearRecord();
+        const double opened = t.engine().GetClock().TimePrecise();
+        ui->ShowGameOver(true, 0);
+        t.RunUntil(opened + 6.5);
+        std::vector<double> ticks;
+        for (const auto& p : Audio::Recorder()->PlayedSounds())
+            if (p.clip == "tick") ticks.push_back(p.time - opened);
+        if (muted) {
+            EXPECT_TRUE(ticks.empty());
+        } else {
+            ASSERT_GE(ticks.size(), 5u) << "6, 5, 4, 3, 2, 1";
+            EXPECT_LE(ticks.size(), 6u);
+            for (size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i] - ticks[i - 1], 1.0, 0.1);
+        }
+        ui->m_wndGameOver->Hide();
+    }
+    SoundsMan::MuteSFX(false);
+}
+
+namespace {
+
+std::string Text(TestEngine& t, const std::string& path) {
+    Node* n = t.scene().FindByPath(path);
+    const TextLabel* label = n ? n->GetComponent<TextLabel>() : nullptr;
+    return label ? label->text() : "(no label at " + path + ")";
+}
+bool Shown(TestEngine& t, const std::string& path) {
+    Node* n = t.scene().FindByPath(path);
+    return n && n->ActiveInHierarchy();
+}
+// The shipped game, started at a stage of level 1.
+void StartAt(TestEngine& t, int stage) {
+    t.engine().LoadScene(t.engine().AssetPath("scenes/main.json"));
+    ASSERT_EQ(LevelManager::Instance()->StartAt(1, stage), "");
+    t.Frames(2);
+}
+
+}  // namespace
+
+// A new level opens on the title; the menu over its later stages says the stage instead.
+TEST(StageMenu, TheTitleOpensALevelAndTheMenuOverALaterStageSaysWhichStage) {
+    const struct {
+        int stage;
+        bool title;
+        const char* says;
+    } cases[] = {{0, true, "LEVEL 1"}, {1, false, "STAGE 2 of 3"}, {2, false, "STAGE 3 of 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        TestEngine t;
+        StartAt(t, c.stage);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Shown(t, "UI/MainMenu"));
+        EXPECT_EQ(Shown(t, "UI/MainMenu/Title/Name"), c.title);
+        EXPECT_EQ(Text(t, "UI/MainMenu/Title/Level/Text"), c.says);
+        EXPECT_TRUE(Shown(t, "UI/MainMenu/HowToPlay"));
+        EXPECT_TRUE(Shown(t, "UI/HUD/Top/Bar")) << "the level's bar";
+    }
+}
+
+// Each game-over button says what it does, and no two go to the same place:
+// on a level's first stage going back to it is what restart does.
+TEST(GameOverButtons, SayWhereTheyGoAndBackToStageOneOnlyFromALaterStage) {
+    const struct {
+        int stage;
+        const char* restart;
+        bool back;
+    } cases[] = {{0, "RETRY STAGE 1", false}, {1, "RETRY STAGE 2", true}, {2, "RETRY STAGE 3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        TestEngine t;
+        StartAt(t, c.stage);
+        if (HasFatalFailure()) return;
+        UIProc::Instance()->ShowMainMenu(false);
+        UIProc::Instance()->ShowGameOver(false, 0);
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 2.0);
+        EXPECT_EQ(Text(t, "UI/GameOver/Panel/Card/Restart/Text"), c.restart);
+        EXPECT_EQ(Shown(t, "UI/GameOver/Panel/Card/NoThanks"), c.back);
+        if (c.back) {
+            EXPECT_EQ(Text(t, "UI/GameOver/Panel/Card/NoThanks/Text"), "BACK TO STAGE 1");
+        }
+    }
+}
+
+// The ring counter's banner calls the stage cleared only with the rings required.
+TEST(RingCounterBanner, SaysClearedOnlyWithTheRingsRequired) {
+    for (const bool enough : {true, false}) {
+        SCOPED_TRACE(enough);
+        TestEngine t;
+        StartAt(t, 0);
+        if (HasFatalFailure()) return;
+        UIProc::Instance()->ShowMainMenu(false);
+        const int required = std::max(RingCounter::GetRingsCount(), 1);
+        Stats::Instance().rings(enough ? required : 0);
+        UIProc::Instance()->ShowRingCounter(Stats::Instance().rings(), required, 0.5f);
+        t.RunUntil(t.engine().GetClock().TimePrecise() + 1.0);
+        EXPECT_EQ(Text(t, "UI/RingCounter/Panel/Card/Banner/Text"), enough ? "STAGE CLEAR!" : "SO CLOSE!");
+        EXPECT_EQ(Shown(t, "UI/RingCounter/Panel/Card/ContinuePanel/Short"), !enough) << "NOT ENOUGH RINGS";
+    }
+}

@@ -78,7 +78,7 @@ TEST_F(Watch, PlaysTheRunAgainAndGivesTheWindowBackAsItWas) {
 
     // Twice as fast, the same run takes about half the frames.
     bot->Click("UI/RingCounter/Panel/Card/Watch");
-    bot->Click("UI/Watch/Speed");
+    bot->Click("UI/Watch/Bottom/Speed");
     EXPECT_TRUE(RunWatch::Current()->Fast());
     const int fast = WatchToTheEnd();
     EXPECT_LT(fast, frames * 0.7) << frames << " frames at 1x, " << fast << " at 2x";

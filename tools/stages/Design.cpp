@@ -22,6 +22,7 @@ Palette ReadPalette(const json& j) {
     p.steep = j.at("steep").get<std::string>();
     Opt(j, "trees", p.trees);
     Opt(j, "rocks", p.rocks);
+    Opt(j, "music", p.music);
     return p;
 }
 
@@ -71,6 +72,10 @@ Obstacle ReadObstacle(const json& j) {
     Opt(j, "clearance", o.clearance);
     Opt(j, "halfWidth", o.halfWidth);
     Opt(j, "halfLength", o.halfLength);
+    if (j.contains("paletteMesh")) {
+        o.paletteMeshNode = j.at("paletteMesh").at("node").get<std::string>();
+        o.paletteMeshFolder = j.at("paletteMesh").at("folder").get<std::string>();
+    }
     if (o.place == "stack" && !(o.size > 0.0f)) throw std::runtime_error("a stack needs the size of its pieces");
     return o;
 }

@@ -10,6 +10,7 @@ struct Palette {
     std::string sky[3];  // bottom, middle, top of the screen
     std::string ground, groundHigh, steep;
     int trees = 0, rocks = 0;  // scenery along the valley sides, per 100 units
+    std::string music;         // the loop of its family of palettes (assets/sounds/, tools/make_sounds)
 };
 
 // A stretch of ground as long as its section: how it falls, what it does on the way.
@@ -56,6 +57,9 @@ struct Obstacle {
     float size = 0.0f;
     float before = 0.0f, after = 0.0f;
     float depth = 0.0f, travel = 0.0f, clearance = 0.0f, halfWidth = 0.0f, halfLength = 0.0f;
+    // The node of the prefab that shows the stage palette's own mesh, and
+    // the folder of those meshes (one a palette, named after it); "": none.
+    std::string paletteMeshNode, paletteMeshFolder;
 };
 
 // What makes a stage harder or easier: its level's, unless the stage says.

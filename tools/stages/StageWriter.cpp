@@ -122,7 +122,9 @@ ordered_json StageWriter::Root(ordered_json children, const std::string& about) 
     for (int i = 0; i < 3; ++i) gradient.push_back({{"t", i * 0.5}, {"color", m_palette.sky[i]}});
     ordered_json root;
     root["name"] = Name();
-    root["components"] = ordered_json::array({{{"type", "Level"}, {"m_finishPoint", "Finish"}, {"m_gradient", gradient}}});
+    ordered_json level = {{"type", "Level"}, {"m_finishPoint", "Finish"}, {"m_gradient", gradient}};
+    if (!m_palette.music.empty()) level["m_music"] = m_palette.music;
+    root["components"] = ordered_json::array({level});
     root["children"] = std::move(children);
     ordered_json file;
     file["// "] = "Level " + std::to_string(m_levelNumber) + ", stage " + std::to_string(m_stage + 1) + " (" + m_level.palette +
@@ -166,6 +168,8 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
             if (o.place != "stack") {
                 ordered_json n = Instance(name, o.prefab, items[i].pos);
                 if (o.turn > 0.0f) n["rotation"] = ordered_json::array({0, R(items[i].turn), 0});
+                if (!o.paletteMeshNode.empty())
+                    n["override"] = {{o.paletteMeshNode, {{"MeshFilter", {{"m_mesh", o.paletteMeshFolder + "/" + m_level.palette + ".json"}}}}}};
                 list.push_back(n);
                 continue;
             }

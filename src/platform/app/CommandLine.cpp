@@ -8,7 +8,8 @@ const char* CommandLine::Usage() {
     return "usage: updraft [--headless] [--dt S] [--seconds S | --frames N] [--input FILE|-]\n"
            "               [--data-dir DIR] [--scene FILE] [--assets DIR] [--seed N] [--report FILE|-]\n"
            "               [--level N --stage S] [--replay FILE] [--save-replay FILE|-]\n"
-           "               [--screenshot FILE.png] [--width W --height H] [--fullscreen] [--max-fps N] [--dev]\n"
+           "               [--screenshot FILE.png] [--width W --height H] [--safe-area L,T,R,B] [--fullscreen]\n"
+           "               [--max-fps N] [--dev]\n"
            "               [--version] [--help]\n"
            "  --headless        no window, no OpenGL, no sound device; frames of --dt as fast as possible\n"
            "  --dt S            frame time in seconds, 0.0001 to 1 (default 1/60; in a window it replaces the measured time)\n"
@@ -26,6 +27,8 @@ const char* CommandLine::Usage() {
            "                    one physics step until the replay's end (unless --dt, --seconds or --frames)\n"
            "  --save-replay F|- at exit, write the last run flown as a replay (before the report on stdout)\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
+           "  --safe-area L,T,R,B  pixels at the left, top, right and bottom that the UI keeps clear of,\n"
+           "                    as a phone's notch and bars ask\n"
            "  --max-fps N       in a window, cap the frame rate at N (0: no cap, no vsync), for measuring;\n"
            "                    the game's own cap is 60\n"
            "  --dev             development build: developer menu, rewarded videos always available,\n"
@@ -94,6 +97,18 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(v) || !ParseLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels, 64 to 16384";
             (a == "--width" ? width : height) = static_cast<int>(n);
             sizeGiven = true;
+        } else if (a == "--safe-area") {
+            std::array<float, 4> in{};
+            size_t at = 0;
+            bool ok = value(v);
+            for (int k = 0; ok && k < 4; ++k) {
+                const size_t comma = k < 3 ? v.find(',', at) : v.size();
+                ok = comma != std::string::npos && ParseFloat(v.substr(at, comma - at), in[static_cast<size_t>(k)]) &&
+                     in[static_cast<size_t>(k)] >= 0.0f && in[static_cast<size_t>(k)] <= 16384.0f;
+                at = comma + 1;
+            }
+            if (!ok || at < v.size()) return "--safe-area needs four sizes in pixels, L,T,R,B, each 0 to 16384";
+            safeArea = in;
         } else if (a == "--level" || a == "--stage") {
             long n;
             const bool isLevel = a == "--level";

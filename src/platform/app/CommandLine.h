@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
+    // --safe-area L,T,R,B: the screen's edges a phone's notch and bars would cover, in pixels.
+    std::optional<std::array<float, 4>> safeArea;
     bool fullscreen = false;
     bool dev = false;
     bool version = false;

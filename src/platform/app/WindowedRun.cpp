@@ -17,6 +17,13 @@
 const bool WindowedRun::HeadlessWithoutWindow = true;
 const bool WindowedRun::InPage = false;
 
+// What the window measures, unless the command line says what a phone would cover.
+SafeInsets WindowedRun::Insets(const CommandLine& cl) {
+    if (!cl.safeArea) return m_window.MeasureInsets();
+    const auto& in = *cl.safeArea;
+    return {in[0], in[1], in[2], in[3]};
+}
+
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;
     o.width = cl.width;
@@ -27,7 +34,7 @@ bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     if (cl.maxFps) m_window.SetVsync(false);
     const glm::ivec2 size = m_window.DrawableSize();
     Screen::SetSize(size.x, size.y);
-    SafeArea::Set(m_window.MeasureInsets(), Screen::Size());
+    SafeArea::Set(Insets(cl), Screen::Size());
     return true;
 }
 
@@ -69,7 +76,7 @@ int WindowedRun::Run(Engine& engine, const CommandLine& cl, InputScript& script,
         const float dt = cl.dt.value_or(clock.FrameCount() == 0 ? 1.0f / 60.0f : measured);
         const glm::ivec2 size = m_window.DrawableSize();
         Screen::SetSize(size.x, size.y);
-        SafeArea::Set(m_window.MeasureInsets(), Screen::Size());
+        SafeArea::Set(Insets(cl), Screen::Size());
         engine.Frame(dt, cl.dt ? dt : measured);
         const bool lastFrame = (cl.frames && clock.FrameCount() >= *cl.frames) ||
                                (!cl.frames && clock.TimePrecise() + dt * 0.5 > seconds) || engine.QuitRequested();

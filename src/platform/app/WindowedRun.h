@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/window/AppWindow.h"
+#include "platform/window/SafeArea.h"
 
 class Engine;
 class InputScript;
@@ -32,5 +33,7 @@ public:
     int Run(Engine& engine, const CommandLine& cl, InputScript& script, UiInput& ui, std::function<void(int)> ended);
 
 private:
+    SafeInsets Insets(const CommandLine& cl);
+
     AppWindow m_window;
 };

@@ -46,6 +46,10 @@ void AudioSource::Stop() {
     m_voice = 0;
 }
 
+void AudioSource::Pause(bool paused) {
+    if (m_voice) Audio::Backend().Pause(m_voice, paused);
+}
+
 bool AudioSource::IsPlaying() const { return m_playAt >= 0.0 || (m_voice && Audio::Backend().IsPlaying(m_voice)); }
 
 void AudioSource::volume(float v) {

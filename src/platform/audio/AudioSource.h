@@ -20,6 +20,8 @@ public:
     void Play();
     void PlayDelayed(float seconds);
     void Stop();  // also cancels a delayed play
+    // Holds the sound where it is, or lets it go on from there.
+    void Pause(bool paused);
     bool IsPlaying() const;
     bool isPlaying() const { return IsPlaying(); }
     float volume() const { return m_volume; }

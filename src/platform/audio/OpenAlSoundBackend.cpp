@@ -71,18 +71,21 @@ void OpenAlSoundBackend::Prepare(const AudioClipHandle& clip) {
 
 int OpenAlSoundBackend::Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) {
     if (!m_context || !clip) return 0;
-    // A free source, else the one that started longest ago.
+    // A free source (a paused one is not), else the one that started longest
+    // ago, a loop (the music, the wind) only when every source loops.
     int pick = -1;
     for (int i = 0; i < SourceCount && pick < 0; ++i) {
         ALint state = 0;
         alGetSourcei(m_sources[i], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) pick = i;
+        if (state != AL_PLAYING && state != AL_PAUSED) pick = i;
     }
-    if (pick < 0) {
-        pick = 0;
-        for (int i = 1; i < SourceCount; ++i)
-            if (m_voiceOf[i] < m_voiceOf[pick]) pick = i;
-    }
+    for (int pass = 0; pass < 2 && pick < 0; ++pass)
+        for (int i = 0; i < SourceCount; ++i) {
+            ALint looping = AL_FALSE;
+            alGetSourcei(m_sources[i], AL_LOOPING, &looping);
+            if ((pass == 0 && looping) || (pick >= 0 && m_voiceOf[i] >= m_voiceOf[pick])) continue;
+            pick = i;
+        }
     const ALuint s = m_sources[pick];
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
@@ -99,6 +102,15 @@ int OpenAlSoundBackend::Play(const AudioClipHandle& clip, float volume, float pi
 void OpenAlSoundBackend::Stop(int voice) {
     const int i = SourceIndex(voice);
     if (i >= 0) alSourceStop(m_sources[i]);
+}
+
+void OpenAlSoundBackend::Pause(int voice, bool paused) {
+    const int i = SourceIndex(voice);
+    if (i < 0) return;
+    ALint state = 0;
+    alGetSourcei(m_sources[i], AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(m_sources[i]);
+    if (!paused && state == AL_PAUSED) alSourcePlay(m_sources[i]);
 }
 
 bool OpenAlSoundBackend::IsPlaying(int voice) const {

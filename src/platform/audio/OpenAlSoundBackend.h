@@ -20,6 +20,7 @@ public:
     void Prepare(const AudioClipHandle& clip) override;
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
+    void Pause(int voice, bool paused) override;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     void SetPitch(int voice, float pitch) override;

@@ -18,7 +18,7 @@ int RecordingSoundBackend::Play(const AudioClipHandle& clip, float volume, float
     const double now = Now();
     m_played.push_back({clip->name, now, volume, pitch});
     // Finished voices go, so the list stays small.
-    std::erase_if(m_voices, [now](const Voice& v) { return v.end <= now; });
+    std::erase_if(m_voices, [now](const Voice& v) { return v.pausedAt < 0.0 && v.end <= now; });
     const double length = static_cast<double>(clip->Length()) / static_cast<double>(pitch > 0.01f ? pitch : 0.01f);
     m_voices.push_back({m_nextId, loop ? std::numeric_limits<double>::infinity() : now + length});
     return m_nextId++;
@@ -28,9 +28,26 @@ void RecordingSoundBackend::Stop(int voice) {
     std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
 }
 
+void RecordingSoundBackend::Pause(int voice, bool paused) {
+    const double now = Now();
+    for (Voice& v : m_voices) {
+        if (v.id != voice) continue;
+        if (paused && v.pausedAt < 0.0 && v.end > now) v.pausedAt = now;
+        if (!paused && v.pausedAt >= 0.0) {
+            v.end += now - v.pausedAt;
+            v.pausedAt = -1.0;
+        }
+    }
+}
+
+bool RecordingSoundBackend::IsPaused(int voice) const {
+    return std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.id == voice && v.pausedAt >= 0.0; });
+}
+
 bool RecordingSoundBackend::IsPlaying(int voice) const {
     const double now = Now();
-    return std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.id == voice && v.end > now; });
+    return std::any_of(m_voices.begin(), m_voices.end(),
+                       [&](const Voice& v) { return v.id == voice && v.pausedAt < 0.0 && v.end > now; });
 }
 
 void RecordingSoundBackend::SetVolume(int, float) {}

@@ -6,7 +6,8 @@
 
 // Plays nothing and keeps a list of what was played, with its game time; a
 // voice counts as playing for the clip's length at its pitch (or until
-// stopped, when it loops). For headless runs, tests and the run report.
+// stopped, when it loops), time paused not counted. For headless runs, tests
+// and the run report.
 class RecordingSoundBackend : public SoundBackend {
 public:
     struct Played {
@@ -19,6 +20,8 @@ public:
     RecordingSoundBackend();
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
+    void Pause(int voice, bool paused) override;
+    bool IsPaused(int voice) const;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     void SetPitch(int voice, float pitch) override;
@@ -31,7 +34,8 @@ public:
 private:
     struct Voice {
         int id;
-        double end;  // game time; infinite while looping
+        double end;             // game time; infinite while looping
+        double pausedAt = -1.0;  // while paused, when it was paused
     };
     static double Now();
     std::vector<Played> m_played;

@@ -10,6 +10,8 @@ public:
     virtual void Prepare(const AudioClipHandle& /*clip*/) {}
     virtual int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) = 0;
     virtual void Stop(int voice) = 0;
+    // A paused voice stays where it was, not playing, until it goes on.
+    virtual void Pause(int voice, bool paused) = 0;
     virtual bool IsPlaying(int voice) const = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetPitch(int voice, float pitch) = 0;

@@ -1,5 +1,7 @@
 #include "platform/audio/WavFile.h"
 
+#include "platform/audio/ImaAdpcm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,6 +51,7 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
     int bits = 0;
     int format = 0;
     bool haveFormat = false;
+    size_t blockAlign = 0, adpcmSamples = 0;  // IMA ADPCM: its blocks and (from "fact") its length
     size_t pos = 12;
     while (pos + 8 <= b.size()) {
         const std::string id(reinterpret_cast<const char*>(b.data() + pos), 4);
@@ -67,14 +70,24 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
         if (id == "fmt " && avail >= 16) {
             format = U16(body);
             if (format == 0xfffe && avail >= 26) format = U16(body + 24);  // extensible: the sub-format's code
-            if (format != 1 && format != 3) {
-                error = "only PCM sound is read";
+            if (format != 1 && format != 3 && format != 0x11) {
+                error = "only PCM and IMA ADPCM sound is read";
                 return false;
             }
             channels = U16(body + 2);
             sampleRate = static_cast<int>(U32(body + 4));
+            blockAlign = U16(body + 12);
             bits = U16(body + 14);
             haveFormat = true;
+        } else if (id == "fact" && avail >= 4) {
+            adpcmSamples = U32(body);
+        } else if (isData && format == 0x11) {
+            if (channels != 1 || bits != 4 || adpcmSamples == 0 ||
+                !ImaAdpcm::Decode(body, avail, blockAlign, adpcmSamples, samples)) {
+                error = "IMA ADPCM is read in mono blocks with their length in a \"fact\" chunk";
+                return false;
+            }
+            return sampleRate > 0;
         } else if (isData) {
             const bool floats = format == 3 && bits == 32;
             if (!haveFormat || (!floats && bits != 16 && bits != 8)) {
@@ -128,5 +141,33 @@ bool WavFile::Write(const std::string& path) const {
     out.write("data", 4);
     Put32(out, dataBytes);
     for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+    return static_cast<bool>(out);
+}
+
+bool WavFile::WriteAdpcm(const std::string& path, size_t blockAlign) const {
+    if (channels != 1) return false;
+    const std::vector<uint8_t> data = ImaAdpcm::Encode(samples, blockAlign);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const auto dataBytes = static_cast<uint32_t>(data.size());
+    const auto perBlock = static_cast<uint32_t>(ImaAdpcm::SamplesPerBlock(blockAlign));
+    out.write("RIFF", 4);
+    Put32(out, 4 + 28 + 12 + 8 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    Put32(out, 20);
+    Put16(out, 0x11);
+    Put16(out, 1);
+    Put32(out, static_cast<uint32_t>(sampleRate));
+    Put32(out, static_cast<uint32_t>(static_cast<uint64_t>(sampleRate) * blockAlign / perBlock));
+    Put16(out, static_cast<uint16_t>(blockAlign));
+    Put16(out, 4);
+    Put16(out, 2);
+    Put16(out, static_cast<uint16_t>(perBlock));
+    out.write("fact", 4);
+    Put32(out, 4);
+    Put32(out, static_cast<uint32_t>(samples.size()));
+    out.write("data", 4);
+    Put32(out, dataBytes);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(out);
 }

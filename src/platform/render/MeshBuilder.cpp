@@ -8,6 +8,7 @@
 
 #include "platform/math/MathUtil.h"
 #include "platform/math/Trig.h"
+#include "platform/render/Polygon2D.h"
 
 namespace {
 
@@ -213,69 +214,40 @@ void MeshBuilder::Gem(float radius, float table, float crown, float pavilion, in
     }
 }
 
-namespace {
 
-float SignedArea(const std::vector<glm::vec2>& p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2& u = p[i];
-        const glm::vec2& w = p[(i + 1) % p.size()];
-        a += u.x * w.y - w.x * u.y;
-    }
-    return a * 0.5f;
-}
-
-bool InTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-    auto side = [](const glm::vec2& o, const glm::vec2& u, const glm::vec2& w) {
-        return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x);
-    };
-    const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    return d1 >= 0 && d2 >= 0 && d3 >= 0;
-}
-
-// Ear clipping of a counter-clockwise simple polygon.
-std::vector<std::array<size_t, 3>> Triangulate(const std::vector<glm::vec2>& p) {
-    std::vector<size_t> idx(p.size());
-    for (size_t i = 0; i < p.size(); ++i) idx[i] = i;
-    std::vector<std::array<size_t, 3>> out;
-    size_t guard = 0;
-    while (idx.size() > 3 && guard++ < p.size() * p.size()) {
-        bool clipped = false;
-        for (size_t i = 0; i < idx.size(); ++i) {
-            const size_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
-            const glm::vec2 a = p[ia], b = p[ib], c = p[ic];
-            if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0f) continue;  // reflex
-            bool inside = false;
-            for (size_t k : idx)
-                if (k != ia && k != ib && k != ic && InTriangle(p[k], a, b, c)) inside = true;
-            if (inside) continue;
-            out.push_back({ia, ib, ic});
-            idx.erase(idx.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // not simple; keep what was clipped
-    }
-    if (idx.size() == 3) out.push_back({idx[0], idx[1], idx[2]});
-    return out;
-}
-
-}  // namespace
-
-void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth) {
+void MeshBuilder::Extrusion(const std::vector<glm::vec2>& outline, float depth, float bevel, float variation, uint32_t seed) {
     if (outline.size() < 3) return;
     std::vector<glm::vec2> p = outline;
-    if (SignedArea(p) < 0.0f) std::reverse(p.begin(), p.end());
+    if (Polygon2D::SignedArea(p) < 0.0f) std::reverse(p.begin(), p.end());
     const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
-    for (const auto& t : Triangulate(p)) {
-        Face(glm::vec3(p[t[0]], z0), glm::vec3(p[t[1]], z0), glm::vec3(p[t[2]], z0), glm::vec3(0, 0, -1));
-        Face(glm::vec3(p[t[0]], z1), glm::vec3(p[t[1]], z1), glm::vec3(p[t[2]], z1), glm::vec3(0, 0, 1));
+    bevel = Math::Clamp(bevel, 0.0f, depth * 0.45f);
+    const std::vector<glm::vec2> face = bevel > 0.0f ? Polygon2D::Inset(p, bevel) : p;
+    uint32_t faceIndex = 0;
+    // Each face a little lighter or darker, as broken rock is.
+    auto shade = [&]() {
+        const float j = 1.0f + variation * (Hash01(faceIndex++, 11U, seed) * 2.0f - 1.0f);
+        return Color(glm::clamp(glm::vec3(m_color) * j, 0.0f, 1.0f), m_color.w);
+    };
+    // The front and the back are flat: one shade each, or the triangles would show.
+    const Color front = shade(), back = shade();
+    for (const auto& t : Polygon2D::Triangulate(face)) {
+        Face(glm::vec3(face[t[0]], z0), glm::vec3(face[t[1]], z0), glm::vec3(face[t[2]], z0), glm::vec3(0, 0, -1), front);
+        Face(glm::vec3(face[t[0]], z1), glm::vec3(face[t[1]], z1), glm::vec3(face[t[2]], z1), glm::vec3(0, 0, 1), back);
     }
+    auto band = [&](const glm::vec2& a, const glm::vec2& b, float za, const glm::vec2& c, const glm::vec2& d, float zb,
+                    const glm::vec3& out) {
+        const Color col = shade();
+        Face(glm::vec3(a, za), glm::vec3(b, za), glm::vec3(c, zb), out, col);
+        Face(glm::vec3(a, za), glm::vec3(c, zb), glm::vec3(d, zb), out, col);
+    };
     for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2 a = p[i], b = p[(i + 1) % p.size()];
-        const glm::vec2 e = b - a;
+        const size_t k = (i + 1) % p.size();
+        const glm::vec2 e = p[k] - p[i];
         const glm::vec3 out(e.y, -e.x, 0.0f);  // right of the edge: outside of a counter-clockwise outline
-        Quad(glm::vec3(a, z0), glm::vec3(b, z0), glm::vec3(b, z1), glm::vec3(a, z1), out);
+        band(p[i], p[k], z0 + bevel, p[k], p[i], z1 - bevel, out);
+        if (bevel <= 0.0f) continue;
+        band(face[i], face[k], z0, p[k], p[i], z0 + bevel, glm::normalize(out) + glm::vec3(0, 0, -1));
+        band(p[i], p[k], z1 - bevel, face[k], face[i], z1, glm::normalize(out) + glm::vec3(0, 0, 1));
     }
 }
 

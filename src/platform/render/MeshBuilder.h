@@ -65,8 +65,11 @@ public:
     void Torus(float radius, float tube, int segments, int sides);
     // A cut gem along y: table on top, crown, girdle (radius) at y = 0, pavilion to a point.
     void Gem(float radius, float table, float crown, float pavilion, int facets);
-    // A polygon in the xy plane extruded along z from -depth/2 to depth/2.
-    void Extrusion(const std::vector<glm::vec2>& outline, float depth);
+    // A polygon in the xy plane extruded along z from -depth/2 to depth/2;
+    // `bevel` cuts its front and back edges at 45 degrees, and `variation`
+    // makes each face that much lighter or darker at random (rock).
+    void Extrusion(const std::vector<glm::vec2>& outline, float depth, float bevel = 0.0f, float variation = 0.0f,
+                   uint32_t seed = 1);
     void TerrainStrip(const Terrain& t);
 
     // Height of a terrain strip at (x, z), as TerrainStrip builds it.

@@ -137,7 +137,8 @@ void AddPart(MeshData& mesh, const json& part, const glm::mat4& parent, std::vec
             detail::ReadFloats<2>(&v.x, p, "[x, y]");
             pts.push_back(v);
         }
-        b.Extrusion(pts, r.Number("depth", 0.1f));
+        b.Extrusion(pts, r.Number("depth", 0.1f), r.Number("bevel", 0.0f), r.Number("variation", 0.0f),
+                    static_cast<uint32_t>(r.Integer("seed", 1, 0, 1 << 30)));
     } else if (shape == "terrain") {
         MeshBuilder::Terrain t;
         t.length = r.Number("length", t.length);

@@ -43,6 +43,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
       m_shapeRadius(other.m_shapeRadius),
       m_spin(other.m_spin),
       m_square(other.m_square),
+      m_confetti(other.m_confetti),
       m_maxParticles(other.m_maxParticles) {
     m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 1)));
 }
@@ -102,6 +103,9 @@ void ParticleEmitter::Spawn() {
     p.size = m_random.Range(m_startSize.x, m_startSize.y);
     p.angle = m_random.Range(0.0f, 360.0f);
     p.spin = m_random.Range(-m_spin, m_spin);
+    p.flip = m_random.Range(0.0f, 360.0f);
+    p.flipSpeed = m_random.Range(300.0f, 800.0f) * (m_random.Value() < 0.5f ? -1.0f : 1.0f);
+    p.shape = static_cast<int>(m_random.Value() * 3.0f) % 3;
     m_particles.push_back(p);
 }
 
@@ -118,6 +122,7 @@ void ParticleEmitter::Simulate(float dt) {
         p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
         p.angle += p.spin * dt;
+        p.flip += p.flipSpeed * dt;
         m_particles[w++] = p;
     }
     m_particles.resize(w);
@@ -160,11 +165,37 @@ void ParticleEmitter::AppendGeometry(std::vector<FxVertex>& out, const FxView& v
         const glm::vec3 r = (view.right * std::cos(a) + view.up * std::sin(a)) * half;
         const glm::vec3 u = (view.up * std::cos(a) - view.right * std::sin(a)) * half;
         const glm::vec3 centre = glm::vec3(place * glm::vec4(p.position, 1.0f));
+        if (m_confetti) {
+            AppendPaper(out, p, centre, r, u, c);
+            continue;
+        }
         const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const glm::vec3 corner[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
         const int order[6] = {0, 2, 1, 0, 3, 2};
         for (int k : order) out.push_back({corner[k], m_square ? glm::vec2(0.5f) : uv[k], c});
     }
+}
+
+// A piece of paper turning about its length: it narrows edge-on and shows
+// its darker back half the time.
+void ParticleEmitter::AppendPaper(std::vector<FxVertex>& out, const Particle& p, const glm::vec3& centre, const glm::vec3& r,
+                                  const glm::vec3& u, Color c) const {
+    const float turn = std::cos(p.flip * Math::Deg2Rad);
+    const glm::vec3 across = r * std::max(std::abs(turn), 0.08f);
+    const float light = turn >= 0.0f ? 0.75f + 0.25f * turn : 0.55f - 0.2f * turn;
+    c = Color(glm::vec3(c) * light, c.w);
+    const glm::vec2 hard(0.5f);
+    auto tri = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& d) {
+        for (const glm::vec3& v : {a, b, d}) out.push_back({v, hard, c});
+    };
+    if (p.shape == 2) {
+        tri(centre + u, centre - u * 0.5f + across * 0.9f, centre - u * 0.5f - across * 0.9f);
+        return;
+    }
+    // A strip is long and narrow; a square is a square.
+    const glm::vec3 w = p.shape == 0 ? across * 0.4f : across * 0.8f, h = p.shape == 0 ? u : u * 0.8f;
+    tri(centre - w - h, centre + w + h, centre + w - h);
+    tri(centre - w - h, centre - w + h, centre + w + h);
 }
 
 void ParticleEmitter::RegisterType() {
@@ -189,6 +220,7 @@ void ParticleEmitter::RegisterType() {
         .Field("m_shapeRadius", &ParticleEmitter::m_shapeRadius)
         .Field("m_spin", &ParticleEmitter::m_spin)
         .Field("m_square", &ParticleEmitter::m_square)
+        .Field("m_confetti", &ParticleEmitter::m_confetti)
         .Field("m_maxParticles", &ParticleEmitter::m_maxParticles)
         .Method("Play", &ParticleEmitter::Play)
         .Method("Stop", &ParticleEmitter::Stop)

@@ -33,6 +33,9 @@ public:
         float size;
         float angle;
         float spin;
+        float flip;       // confetti: the turn about the piece's own length, degrees
+        float flipSpeed;
+        int shape;        // confetti: 0 strip, 1 square, 2 triangle
     };
 
     float m_duration = 5.0f;
@@ -53,7 +56,10 @@ public:
     float m_shapeAngle = 25.0f;        // half-angle of the cone around forward; 180 throws all round
     float m_shapeRadius = 0.0f;        // particles start this far from the centre
     float m_spin = 0.0f;               // largest spin, degrees per second
-    bool m_square = false;             // hard squares (confetti) instead of soft discs
+    bool m_square = false;             // hard squares instead of soft discs
+    // Paper confetti: strips, squares and triangles that tumble as they fly
+    // (narrowing edge-on, darker on their backs); hard-edged like m_square.
+    bool m_confetti = false;
     int m_maxParticles = 256;
 
     void Play();
@@ -82,6 +88,8 @@ public:
 
 private:
     void Spawn();
+    void AppendPaper(std::vector<FxVertex>& out, const Particle& p, const glm::vec3& centre, const glm::vec3& r,
+                     const glm::vec3& u, Color c) const;
 
     std::vector<Particle> m_particles;
     FxRandom m_random;

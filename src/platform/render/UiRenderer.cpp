@@ -108,11 +108,18 @@ void UiRenderer::AddSliced(const glm::mat4& toScreen, const glm::vec2& min, cons
     }
 }
 
-void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, float parentTint) {
+glm::vec4 UiRenderer::Look::Of(const glm::vec4& color) const {
+    glm::vec3 rgb = glm::vec3(color) * tint;
+    // Greyed: the colour gone, a little lighter, so it reads as off rather than dirty.
+    if (greyed) rgb = glm::mix(rgb, glm::vec3(glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f))), 0.9f) * 0.8f + 0.12f;
+    return glm::vec4(rgb, color.w);
+}
+
+void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, const Look& parent) {
     if (!node.ActiveInHierarchy()) return;
-    // A control's look (pressed, not interactable) tints everything drawn under it.
+    // A control's look (pressed, not interactable) shows on everything drawn under it.
     const UiControl* control = node.GetComponent<UiControl>();
-    const float tint = parentTint * (control ? control->Tint() : 1.0f);
+    const Look look{parent.tint * (control ? control->Tint() : 1.0f), parent.greyed || (control && !control->interactable())};
     if (UiRect* rect = node.GetComponent<UiRect>()) {
         const Canvas* canvas = rect->FindCanvas();
         const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
@@ -124,8 +131,7 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
             const Component* c = node.ComponentAt(i);
             if (!c->IsEnabled()) continue;
             if (const auto* img = dynamic_cast<const Image*>(c)) {
-                glm::vec4 color = img->m_color;
-                color = glm::vec4(glm::vec3(color) * tint, color.w);
+                const glm::vec4 color = img->m_color;
                 if (color.w <= 0.0f || img->m_fillAmount <= 0.0f) continue;
                 glm::vec2 uvMin(0.0f), uvMax(1.0f);
                 const Sprite& s = img->m_sprite;
@@ -137,8 +143,8 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                 const GLuint tex = s.IsSet() ? textures.Get(s.texture) : textures.White();
                 const Material* mat = img->m_material.get();
                 const bool background = mat && mat->shader == "background";
-                const glm::vec4 top = background ? color * mat->GetColor("_Color1") : color;
-                const glm::vec4 bottom = background ? color * mat->GetColor("_Color0") : color;
+                const glm::vec4 top = look.Of(background ? color * mat->GetColor("_Color1") : color);
+                const glm::vec4 bottom = look.Of(background ? color * mat->GetColor("_Color0") : color);
                 if (img->m_type == Image::Type::Sliced && s.IsSet()) {
                     AddSliced(toScreen, local.min, local.max, uvMin, uvMax, *img, top, bottom, tex);
                     continue;
@@ -167,11 +173,11 @@ void UiRenderer::DrawNode(const Node& node, const glm::vec2& screen, GlTextureCa
                 };
                 if (label->m_shadowColor.w > 0.0f)
                     glyphs(label->m_shadowOffset, glm::vec4(glm::vec3(label->m_shadowColor), label->m_shadowColor.w * label->m_color.w));
-                glyphs(glm::vec2(0.0f), glm::vec4(glm::vec3(label->m_color) * tint, label->m_color.w));
+                glyphs(glm::vec2(0.0f), look.Of(label->m_color));
             }
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures, tint);
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), screen, textures, look);
 }
 
 void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas::RenderMode mode, const Camera* camera) {
@@ -207,7 +213,7 @@ void UiRenderer::Draw(const glm::vec2& screen, GlTextureCache& textures, Canvas:
     for (const Canvas* c : m_canvases) {
         const size_t firstBatch = m_batches.size();
         m_batchFloor = firstBatch;
-        DrawNode(*c->GetNode(), screen, textures, 1.0f);
+        DrawNode(*c->GetNode(), screen, textures, Look{});
         m_canvasRanges.push_back({c, firstBatch});
     }
     m_canvasRanges.push_back({nullptr, m_batches.size()});

@@ -46,7 +46,13 @@ private:
         GLsizei count;
     };
     Font* TextFont();
-    void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, float parentTint);
+    // How the control a widget is under shows it: darker while pressed, grey while it cannot be pressed.
+    struct Look {
+        float tint = 1.0f;
+        bool greyed = false;
+        glm::vec4 Of(const glm::vec4& color) const;
+    };
+    void DrawNode(const Node& node, const glm::vec2& screen, GlTextureCache& textures, const Look& parent);
     // A rectangle of a widget's own space (y up), drawn through `toScreen`.
     void AddQuad(const glm::mat4& toScreen, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
                  const glm::vec2& uvMax, const glm::vec4& top, const glm::vec4& bottom, GLuint texture, int mode);

@@ -3,7 +3,9 @@
 #include "platform/scene/TypeBuilder.h"
 
 void Button::Click() {
-    if (m_interactable) m_onClick.Run();
+    if (!m_interactable) return;
+    TellClicked();
+    m_onClick.Run();
 }
 
 void Button::RegisterType() {

@@ -42,6 +42,7 @@ public:
     float PixelSize() const { return static_cast<float>(m_pixelSize); }
 
     float LineWidth(std::string_view line, float size) const;
+    float LineHeight(float size) const { return m_pixelSize > 0 ? m_lineHeight * size / static_cast<float>(m_pixelSize) : 0.0f; }
     // Lines of text in a box (screen pixels, top left to bottom right), centred
     // vertically and aligned horizontally; glyph quads are appended.
     void Layout(std::string_view text, float size, Align align, const glm::vec2& boxMin, const glm::vec2& boxMax,

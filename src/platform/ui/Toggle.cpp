@@ -16,7 +16,9 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::Click() {
-    if (m_interactable) isOn(!m_isOn);
+    if (!m_interactable) return;
+    TellClicked();
+    isOn(!m_isOn);
 }
 
 void Toggle::OnEnable() {

@@ -1,5 +1,6 @@
 #include "platform/ui/UiControl.h"
 
+#include "platform/app/Engine.h"
 #include "platform/render/EnabledList.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -15,10 +16,23 @@ void UiControl::PointerUp() {
     if (was && m_interactable && IsActiveAndEnabled()) Click();
 }
 
-float UiControl::Tint() const {
-    if (!m_interactable) return 0.6f;
-    return m_pressed ? 0.8f : 1.0f;
+namespace {
+// Who hears of clicks, as long as the application runs.
+struct ClickListening {
+    UiControl::ClickListener listener = nullptr;
+};
+}  // namespace
+
+void UiControl::SetClickListener(ClickListener listener) {
+    if (Engine::Exists()) Engine::Service<ClickListening>().listener = listener;
 }
+
+void UiControl::TellClicked() {
+    if (!Engine::Exists()) return;
+    if (ClickListener l = Engine::Service<ClickListening>().listener) l(*this);
+}
+
+float UiControl::Tint() const { return m_interactable && m_pressed ? 0.8f : 1.0f; }
 
 void UiControl::OnEnable() { EnabledList<UiControl>::Add(this); }
 

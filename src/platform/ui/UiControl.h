@@ -23,12 +23,20 @@ public:
     virtual void PointerUp();
     // A click from a script or test, as if pressed and released on it.
     virtual void Click() = 0;
-    // The colour factor for the widget's look: dimmer while pressed or not interactable.
+    // Told of every click a control takes, before the control acts (the
+    // game's click sound); null for none.
+    using ClickListener = void (*)(UiControl& clicked);
+    static void SetClickListener(ClickListener listener);
+    // The colour factor for the widget's look: dimmer while pressed (the
+    // renderer greys it while not interactable).
     float Tint() const;
 
     void OnEnable() override;
     void OnDisable() override;
     static void RegisterType();
+
+protected:
+    void TellClicked();
 
 private:
     bool m_pressed = false;

@@ -69,3 +69,19 @@ TEST_F(SourceFixture, EveryGameSoundLoads) {
         EXPECT_LT(clip->Length(), 3.0f) << name;
     }
 }
+
+TEST_F(SourceFixture, APausedSoundWaitsWhereItWasAndGoesOnForTheRestOfItsLength) {
+    source->Play();
+    const float length = source->Clip()->Length();
+    t.RunUntil(0.2);
+    source->Pause(true);
+    EXPECT_FALSE(source->IsPlaying());
+    t.RunUntil(0.2 + length + 1.0);
+    source->Pause(false);
+    EXPECT_TRUE(source->IsPlaying()) << "the paused time does not count";
+    t.RunUntil(0.2 + length + 1.0 + (length - 0.2) - 0.05);
+    EXPECT_TRUE(source->IsPlaying());
+    t.RunUntil(0.2 + length + 1.0 + (length - 0.2) + 0.05);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(Played().size(), 1u) << "it went on, it did not start again";
+}

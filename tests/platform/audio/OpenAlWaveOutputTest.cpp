@@ -65,3 +65,19 @@ TEST_F(WaveDevice, NothingPlayingWritesSilence) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(PeakWritten(), 2);
 }
+
+// The music holds its source while paused, and a burst of effects that needs
+// every source never takes a looping one.
+TEST_F(WaveDevice, APausedOrLoopingSoundKeepsItsSourceThroughABurstOfEffects) {
+    TestEngine t(false);
+    const AudioClipHandle music = AudioClip::Load("music_day"), wind = AudioClip::Load("wind"), jewel = AudioClip::Load("jewel");
+    ASSERT_TRUE(music && wind && jewel);
+    const int held = device.Play(music, 1.0f, 1.0f, true);
+    const int loop = device.Play(wind, 1.0f, 1.0f, true);
+    device.Pause(held, true);
+    EXPECT_FALSE(device.IsPlaying(held));
+    for (int i = 0; i < 40; ++i) device.Play(jewel, 1.0f, 1.0f, false);
+    EXPECT_TRUE(device.IsPlaying(loop));
+    device.Pause(held, false);
+    EXPECT_TRUE(device.IsPlaying(held));
+}

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "platform/audio/ImaAdpcm.h"
 #include "platform/audio/WavFile.h"
 #include "support/TestEngine.h"
 
@@ -25,6 +29,30 @@ TEST(WavFile, WritesAndReadsBackTheSameSound) {
     std::filesystem::remove_all(dir);
 }
 
+// Music is kept as IMA ADPCM: a quarter of the size, each block starting on its exact sample.
+TEST(WavFile, ImaAdpcmComesBackCloseToTheSoundWithEachBlockStartingExactly) {
+    WavFile w;
+    w.sampleRate = 22050;
+    for (int i = 0; i < 5000; ++i)
+        w.samples.push_back(static_cast<int16_t>(12000.0 * std::sin(i * 0.05) + 6000.0 * std::sin(i * 0.31) * std::sin(i * 0.002)));
+    const std::string dir = TestEngine::MakeTempDir("wav");
+    ASSERT_TRUE(w.WriteAdpcm(dir + "/a.wav", 256));
+    EXPECT_LT(std::filesystem::file_size(dir + "/a.wav"), w.samples.size() * 2 / 3) << "about four bits a sample";
+    WavFile r;
+    std::string error;
+    ASSERT_TRUE(r.Read(dir + "/a.wav", error)) << error;
+    EXPECT_EQ(r.sampleRate, 22050);
+    EXPECT_EQ(r.channels, 1);
+    ASSERT_EQ(r.samples.size(), w.samples.size()) << "the length in its fact chunk, not the padded last block";
+    double signal = 0.0, noise = 0.0;
+    for (size_t i = 0; i < w.samples.size(); ++i) {
+        signal += double(w.samples[i]) * w.samples[i];
+        noise += double(w.samples[i] - r.samples[i]) * (w.samples[i] - r.samples[i]);
+    }
+    EXPECT_GT(10.0 * std::log10(signal / noise), 25.0) << "signal to noise, dB";
+    for (size_t i = 0; i < w.samples.size(); i += ImaAdpcm::SamplesPerBlock(256)) EXPECT_EQ(r.samples[i], w.samples[i]) << i;
+    std::filesystem::remove_all(dir);
+}
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -72,7 +100,7 @@ TEST(WavFile, RefusesWhatItCannotPlay) {
         {{'n', 'o', 'p', 'e'}, "not a WAVE file"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 2, 0, 1, 0, 0x44, 0xac, 0, 0,
           0, 0, 0, 0, 4, 0, 32, 0},
-         "only PCM"},
+         "only PCM and IMA ADPCM"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no sound data"},
         {Riff({Format(1, 0, 44100, 16), kSound}), "0 channels"},
         {Riff({Format(1, 1, 0, 16), kSound}), "at 0 samples a second"},
@@ -87,6 +115,38 @@ TEST(WavFile, RefusesWhatItCannotPlay) {
         std::string error;
         EXPECT_FALSE(w.Parse(c.bytes, error)) << c.why;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    // IMA ADPCM without its length, with more length than its blocks hold, or in stereo.
+    WavFile good;
+    good.sampleRate = 8000;
+    good.samples.assign(2000, 100);
+    const std::string dir = TestEngine::MakeTempDir("wav");
+    ASSERT_TRUE(good.WriteAdpcm(dir + "/a.wav", 64));
+    std::ifstream in(dir + "/a.wav", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 44), "fact");
+    auto changed = [&](size_t at, std::vector<uint8_t> with) {
+        std::vector<uint8_t> b = bytes;
+        std::copy(with.begin(), with.end(), b.begin() + static_cast<long>(at));
+        return b;
+    };
+    const std::vector<uint8_t> broken[] = {
+        changed(40, {'n', 'o', 'p', 'e'}),  // no fact: no length
+        changed(48, {0xff, 0xff, 0xff, 0x7f}),  // a length of two thousand million samples
+        changed(22, {2, 0}),  // two channels
+    };
+    for (const auto& b : broken) {
+        WavFile w;
+        std::string error;
+        EXPECT_FALSE(w.Parse(b, error));
+        EXPECT_NE(error.find("IMA ADPCM"), std::string::npos) << error;
+    }
+    {
+        WavFile w;
+        std::string error;
+        EXPECT_TRUE(w.Parse(bytes, error)) << error;
+        EXPECT_EQ(w.samples.size(), 2000u);
     }
     for (uint32_t size = 0xFFFFFFF8u; size != 0; ++size) {  // every size that wrapped
         WavFile w;

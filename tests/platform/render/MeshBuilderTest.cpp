@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -72,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedShape{"torus", [](MeshBuilder& b) { b.Torus(2, 0.5f, 64, 32); }, 2.0f * Math::Pi * Math::Pi * 2.0f * 0.25f, 0.02f, false},
         ClosedShape{"L extrusion", [](MeshBuilder& b) { b.Extrusion({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5f); }, 3.0f * 0.5f, 0.001f, false},
         ClosedShape{"clockwise outline", [](MeshBuilder& b) { b.Extrusion({{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}, 2.0f); }, 2.0f, 0.001f, true},
+        // Bevelled: a prismatoid at each end, b/6 (A_face + A_outline + 4 A_halfway).
+        ClosedShape{"bevelled box", [](MeshBuilder& b) { b.Extrusion({{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {-1, 0.5f}}, 1.0f, 0.2f); },
+                    0.6f * 2.0f + 2.0f * 0.2f / 6.0f * (0.96f + 2.0f + 4.0f * 1.44f), 0.001f, true},
+        ClosedShape{"bevelled L", [](MeshBuilder& b) { b.Extrusion({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5f, 0.1f, 0.3f); },
+                    0.3f * 3.0f + 2.0f * 0.1f / 6.0f * (2.24f + 3.0f + 4.0f * 2.61f), 0.001f, false},
         ClosedShape{"mirrored box", [](MeshBuilder& b) {
                         b.SetTransform(glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)));
                         b.Box({1, 1, 1});
@@ -82,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == ' ') c = '_';
         return n;
     });
+
+TEST(MeshBuilder, ARockExtrusionShadesEachFaceWithinItsVariationTheSameWayForTheSameSeed) {
+    auto build = [](uint32_t seed) {
+        MeshData m;
+        MeshBuilder b(m);
+        b.SetColor(Color(0.5f, 0.4f, 0.3f, 1.0f));
+        b.Extrusion({{0, 0}, {3, 0}, {3, 2}, {1.5f, 3}, {0, 2}}, 1.0f, 0.15f, 0.2f, seed);
+        return m;
+    };
+    const MeshData a = build(4), again = build(4), other = build(5);
+    float lo = 1.0f, hi = 0.0f;
+    for (const Color& c : a.colors) {
+        lo = std::min(lo, c.x);
+        hi = std::max(hi, c.x);
+        EXPECT_NEAR(c.y / c.x, 0.8f, 1e-4f) << "a face's hue stays";
+    }
+    EXPECT_GE(lo, 0.5f * 0.8f - 1e-4f);
+    EXPECT_LE(hi, 0.5f * 1.2f + 1e-4f);
+    EXPECT_GT(hi - lo, 0.05f) << "the faces differ";
+    EXPECT_EQ(a.colors, again.colors);
+    EXPECT_NE(a.colors, other.colors);
+}
 
 TEST(MeshBuilder, GemFacesOutwardWithATableOnTopAndAPointedBottom) {
     MeshData m;
