@@ -406,15 +406,17 @@ def ring_counter():
         text_node("Short", "NOT ENOUGH RINGS", 50, (700, 80), (0, 100), "#F0475B"),
         cont,
     ], active=False)
-    # Watch shares the foot's row, at the right.
-    no_thanks = link("NoThanks", "RETRY THIS STAGE", size=(480, FINGER), pos=(-180, -370), text_size=42, on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
+    no_thanks = link("NoThanks", "RETRY THIS STAGE", size=(480, FINGER), pos=(-180, -360), text_size=42, on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
     wnd = {"type": "wndRingCounter", "m_NextPanel": "Panel/Card/NextPanel", "m_ContinuePanel": "Panel/Card/ContinuePanel",
            "m_noThanks": "Panel/Card/NoThanks", "m_continue": "Panel/Card/ContinuePanel/Continue",
            "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
            "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
            "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill", "m_txtTitle": "Panel/Card/Banner/Text"}
+    # Watch shares the foot's row with no thanks; what is above moves up a little to make room.
+    for n in (count, caption, next_panel, continue_panel):
+        n["components"][0]["m_anchoredPosition"][1] += 20
     root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green",
-                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((250, -370))],
+                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((260, -360), (280, FINGER), 44)],
                                           banner_text_size=68))
     prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
 
@@ -572,9 +574,9 @@ def message():
 
 # ---------------------------------------------------------------- watch
 
-def watch_button(pos, size=(340, FINGER)):
+def watch_button(pos, size=(340, FINGER), text_size=52):
     """At an end-of-run window's card's foot: the run just flown, played again."""
-    return button("Watch", "WATCH", "blue", size, pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=52)
+    return button("Watch", "WATCH", "blue", size, pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=text_size)
 
 
 def watch():
