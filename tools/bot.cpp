@@ -1,10 +1,17 @@
 // Plays the game's stages headless, as a player would, in the game's own engine:
 //   bot [--assets DIR] [--scene FILE] [--level N [--stage S]] [--player P] [--tries N] [--seed K]
-//   bot --prove      every stage won by a steady player, lost by tap spam, never touching and always holding;
+//   bot --prove      every stage won by a steady player and lost by every player who does not
+//                    look (tap spam, never touching, always holding, random taps, fixed rhythms);
 //                    every run that began ends
-//   bot --measure    win rates over --tries noisy tries per stage (100 by default), a table by level
+//   bot --measure    win rates of people (novice, average, good) over --tries first tries a stage
+//                    (100 by default), of the noisy bot, and of the players who do not look: a table
+//   bot --people     the check of the first level and a sample of later stages by the model of people
+//   bot --rates      one line a stage: level, stage, the share of --tries first tries --player wins (for tuning)
 //   bot --count-levels   the number of levels
-// Players: noisy (a person: reaction 0.2-0.3 s, misjudged heights), steady, tap, never, hold.
+// --notes: a person says why it touches.
+// Players: novice, average, good (the model of people, docs/human_model.md), or person:RMIN,RMAX,JITTER,HORIZON
+// (a profile of one's own: reaction times, jitter in seconds, horizon in seconds of flight); noisy (a bot that knows
+// every ring: reaction 0.2-0.3 s, misjudged heights), steady; tap, never, hold, random, rhythm:H/R.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "flight/HumanPilot.h"
 #include "flight/RingChaser.h"
 #include "flight/SimplePilots.h"
 #include "flight/StageSession.h"
@@ -27,13 +35,15 @@ struct Options {
     int tries = 1;
     bool triesSet = false;
     uint32_t seed = 1;
-    bool prove = false, measure = false, countLevels = false, verbose = false;
+    bool prove = false, measure = false, people = false, rates = false, countLevels = false, verbose = false, notes = false;
     std::string trace, script;
 };
 
 const char* Usage() {
-    return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]] [--player noisy|steady|tap|never|hold]\n"
-           "           [--tries N] [--seed K] [--prove | --measure | --count-levels] [--verbose] [--trace FILE] [--script FILE]\n";
+    return "usage: bot [--assets DIR] [--scene FILE] [--level N [--stage S]]\n"
+           "           [--player novice|average|good|person:RMIN,RMAX,JITTER,HORIZON|noisy|steady|tap|never|hold|random|rhythm:H/R]\n"
+           "           [--tries N] [--seed K] [--prove | --measure | --people | --rates | --count-levels] [--verbose]\n"
+           "           [--trace FILE] [--script FILE] [--notes]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -43,8 +53,11 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = nullptr;
         if (a == "--prove") o.prove = true;
         else if (a == "--measure") o.measure = true;
+        else if (a == "--people") o.people = true;
+        else if (a == "--rates") o.rates = true;
         else if (a == "--count-levels") o.countLevels = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--notes") o.notes = true;
         else if (a == "--assets" && (v = value())) o.assets = v;
         else if (a == "--scene" && (v = value())) o.scene = v;
         else if (a == "--trace" && (v = value())) o.trace = v;
@@ -60,11 +73,22 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 std::unique_ptr<Pilot> MakePilot(const std::string& name) {
+    if (name == "novice") return std::make_unique<HumanPilot>(HumanPilot::Novice());
+    if (name == "average") return std::make_unique<HumanPilot>(HumanPilot::Average());
+    if (name == "good") return std::make_unique<HumanPilot>(HumanPilot::Good());
+    HumanPilot::Profile p{"person", 0.0, 0.0, 0.0, 0.0f};
+    if (std::sscanf(name.c_str(), "person:%lf,%lf,%lf,%f", &p.reactionMin, &p.reactionMax, &p.jitter, &p.horizon) == 4 &&
+        p.reactionMin > 0.0 && p.reactionMax >= p.reactionMin && p.jitter >= 0.0 && p.horizon > 0.0f)
+        return std::make_unique<HumanPilot>(p);
     if (name == "noisy") return std::make_unique<RingChaser>(RingChaser::Noisy());
     if (name == "steady") return std::make_unique<RingChaser>(RingChaser::Steady());
     if (name == "tap") return std::make_unique<TapSpam>();
     if (name == "never") return std::make_unique<NeverTouch>();
     if (name == "hold") return std::make_unique<AlwaysHold>();
+    if (name == "random") return std::make_unique<RandomTaps>();
+    double hold = 0.0, release = 0.0;
+    if (std::sscanf(name.c_str(), "rhythm:%lf/%lf", &hold, &release) == 2 && hold > 0.0 && release > 0.0)
+        return std::make_unique<Rhythm>(hold, release);
     return nullptr;
 }
 
@@ -114,68 +138,124 @@ void WriteScript(const std::string& file, const FlightTrace& trace) {
     std::fclose(f);
 }
 
-// Every stage: the steady player wins, the three habits lose.
-int Prove(StageSession& s, const Options& o) {
-    const char* players[] = {"steady", "tap", "never", "hold"};
-    int failures = 0;
-    for (const StageRef& st : Stages(s, o)) {
-        for (const char* name : players) {
-            auto pilot = MakePilot(name);
-            const bool shouldWin = std::string(name) == "steady";
-            // The habits a few times: the moving slabs stand elsewhere each try.
-            for (int t = 0; t < (shouldWin ? 1 : 3); ++t) {
-                const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed + static_cast<uint32_t>(t));
-                // A run that began must end: a landing, a finish or a crash.
-                const bool hung = r.outcome == "timeout" && r.seconds > 0.0;
-                const bool ok = r.won == shouldWin && !hung;
-                if (!ok) ++failures;
-                if (!ok || o.verbose) {
-                    std::printf("%s ", ok ? "ok  " : "FAIL");
-                    PrintTry(st, *pilot, r);
-                }
+// The players who do not look, and how many tries each gets on a stage: the
+// moving slabs stand elsewhere each try, random taps and the rhythms' phases differ.
+struct Habit {
+    std::string player;
+    int tries;
+};
+std::vector<Habit> Habits(int scale) {
+    std::vector<Habit> h = {{"tap", 3}, {"never", 1}, {"hold", 3}, {"random", 6 * scale}};
+    // Taps, hints taken literally, slow and quick swings.
+    const char* rhythms[] = {"0.1/0.1", "0.2/0.2", "0.15/0.45", "0.3/0.7", "0.4/0.2", "0.5/0.5", "0.7/0.3", "1/1"};
+    for (const char* r : rhythms) h.push_back({std::string("rhythm:") + r, 2 * scale});
+    return h;
+}
+
+// How the players who do not look did on one stage.
+struct HabitWins {
+    int wins = 0, tries = 0;
+    std::string winners;  // names of those who won, with their wins
+};
+
+HabitWins FlyHabits(StageSession& s, const StageRef& st, const Options& o, int scale, bool print) {
+    HabitWins out;
+    for (const Habit& h : Habits(scale)) {
+        auto pilot = MakePilot(h.player);
+        int wins = 0;
+        for (int t = 0; t < h.tries; ++t) {
+            const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed + static_cast<uint32_t>(t));
+            // A run that began must end: a landing, a finish or a crash.
+            const bool hung = r.outcome == "timeout" && r.seconds > 0.0;
+            wins += r.won || hung;
+            if (print && (r.won || hung || o.verbose)) {
+                std::printf("%s ", r.won || hung ? "FAIL" : "ok  ");
+                PrintTry(st, *pilot, r);
             }
         }
+        out.wins += wins;
+        out.tries += h.tries;
+        if (wins) out.winners += (out.winners.empty() ? "" : ", ") + std::string(pilot->Name()) + " " + std::to_string(wins);
+    }
+    return out;
+}
+
+// Every stage: the steady player wins, the players who do not look lose.
+int Prove(StageSession& s, const Options& o) {
+    int failures = 0;
+    for (const StageRef& st : Stages(s, o)) {
+        auto steady = MakePilot("steady");
+        const TryResult r = s.Fly(st.level, st.stage, *steady, o.seed);
+        const bool ok = r.won;
+        failures += !ok;
+        if (!ok || o.verbose) {
+            std::printf("%s ", ok ? "ok  " : "FAIL");
+            PrintTry(st, *steady, r);
+        }
+        failures += FlyHabits(s, st, o, 1, true).wins;
     }
     std::printf("%s: %d failures\n", failures ? "bot proof failed" : "bot proof passed", failures);
     return failures ? 1 : 0;
 }
 
-// Win rates: noisy tries per stage, and a few tries of each habit.
+// Share of `tries` first tries of a stage that `player` wins.
+int WinRate(StageSession& s, const StageRef& st, const std::string& player, int tries, const Options& o) {
+    auto pilot = MakePilot(player);
+    int wins = 0;
+    for (int t = 0; t < tries; ++t) {
+        const TryResult r = s.Fly(st.level, st.stage, *pilot, o.seed + static_cast<uint32_t>(t));
+        wins += r.won;
+        if (o.verbose) PrintTry(st, *pilot, r);
+    }
+    return (wins * 100 + tries / 2) / tries;
+}
+
+// Win rates by stage: the three kinds of people, the noisy bot and the players who do not look.
 int Measure(StageSession& s, const Options& o) {
     const int tries = o.triesSet ? o.tries : 100;
-    const char* habits[] = {"tap", "never", "hold"};
-    const int habitTries = 3;
-    std::printf("| level | noisy bot | stages | tap spam | never touch | always hold |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    std::vector<StageRef> all = Stages(s, o);
-    for (size_t i = 0; i < all.size();) {
-        const int level = all[i].level;
-        int levelWins = 0, levelTries = 0, habitWins[3] = {0, 0, 0}, habitCount = 0;
-        std::string perStage;
-        for (; i < all.size() && all[i].level == level; ++i) {
-            auto pilot = MakePilot("noisy");
-            int wins = 0;
-            for (int t = 0; t < tries; ++t) {
-                const TryResult r = s.Fly(level, all[i].stage, *pilot, o.seed + static_cast<uint32_t>(t));
-                wins += r.won;
-                if (o.verbose) PrintTry(all[i], *pilot, r);
-            }
-            levelWins += wins;
-            levelTries += tries;
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%s%d%%", perStage.empty() ? "" : " / ", wins * 100 / tries);
-            perStage += buf;
-            for (int h = 0; h < 3; ++h) {
-                auto habit = MakePilot(habits[h]);
-                for (int t = 0; t < habitTries; ++t) habitWins[h] += s.Fly(level, all[i].stage, *habit, o.seed + static_cast<uint32_t>(t)).won;
-            }
-            habitCount += habitTries;
-        }
-        std::printf("| %d | %d%% | %s | %d/%d | %d/%d | %d/%d |\n", level, levelWins * 100 / levelTries, perStage.c_str(), habitWins[0],
-                    habitCount, habitWins[1], habitCount, habitWins[2], habitCount);
+    if (o.verbose || !o.level) {
+        std::printf("| level | stage | rings | good | average | novice | noisy bot | players who do not look |\n");
+        std::printf("|---|---|---|---|---|---|---|---|\n");
+    }
+    for (const StageRef& st : Stages(s, o)) {
+        const int good = WinRate(s, st, "good", tries, o);
+        const int average = WinRate(s, st, "average", tries, o);
+        const int novice = WinRate(s, st, "novice", tries, o);
+        const int noisy = WinRate(s, st, "noisy", tries, o);
+        const HabitWins h = FlyHabits(s, st, o, 2, false);
+        const TryResult probe = s.Fly(st.level, st.stage, *MakePilot("never"), o.seed);
+        std::printf("| %s | %d | %d of %d | %d%% | %d%% | %d%% | %d%% | %d of %d won%s%s |\n",
+                    st.stage == 0 ? std::to_string(st.level).c_str() : "", st.stage + 1, probe.ringsRequired, probe.ringsInStage, good,
+                    average, novice, noisy, h.wins, h.tries, h.winners.empty() ? "" : ": ", h.winners.c_str());
         std::fflush(stdout);
     }
     return 0;
+}
+
+// The first level as people find it, and a sample of later stages: fails when
+// the first level is too hard for average or novice players, a stage of level
+// 10 too easy for good ones, or a stage of the sample out of their reach.
+int People(StageSession& s, const Options& o) {
+    const int tries = o.triesSet ? o.tries : 100;
+    int failures = 0;
+    auto check = [&](const StageRef& st, const char* player, int count, bool atLeast, int figure) {
+        const int rate = WinRate(s, st, player, count, o);
+        const bool ok = atLeast ? rate >= figure : rate <= figure;
+        failures += !ok;
+        std::printf("%s level %d stage %d  %-8s %3d%% of %d tries (%s %d%%)\n", ok ? "ok  " : "FAIL", st.level, st.stage + 1, player, rate,
+                    count, atLeast ? "at least" : "at most", figure);
+        std::fflush(stdout);
+    };
+    for (int stage = 0; stage < s.StageCount(1); ++stage) {
+        check({1, stage}, "average", tries, true, 90);
+        check({1, stage}, "novice", tries, true, 60);
+    }
+    if (s.LevelCount() >= 10)
+        for (int stage = 0; stage < s.StageCount(10); ++stage) check({10, stage}, "good", tries * 3 / 5, false, 50);
+    // One stage of every fifth level: good players win some of it.
+    for (int level = 5; level <= s.LevelCount(); level += 5) check({level, (level / 5) % s.StageCount(level)}, "good", tries * 3 / 10, true, 1);
+    std::printf("%s: %d failures\n", failures ? "people check failed" : "people check passed", failures);
+    return failures ? 1 : 0;
 }
 
 }  // namespace
@@ -190,6 +270,16 @@ int main(int argc, char** argv) {
         StageSession session(o.assets, o.scene, o.seed);
         if (o.prove) return Prove(session, o);
         if (o.measure) return Measure(session, o);
+        if (o.people) return People(session, o);
+        if (o.rates) {
+            if (!MakePilot(o.player)) {
+                std::fputs(Usage(), stderr);
+                return 2;
+            }
+            for (const StageRef& st : Stages(session, o))
+                std::printf("%d %d %d\n", st.level, st.stage + 1, WinRate(session, st, o.player, o.triesSet ? o.tries : 100, o));
+            return 0;
+        }
         if (o.countLevels) {
             std::printf("%d\n", session.LevelCount());
             return 0;
@@ -199,6 +289,7 @@ int main(int argc, char** argv) {
             std::fputs(Usage(), stderr);
             return 2;
         }
+        if (auto* person = dynamic_cast<HumanPilot*>(pilot.get()); person && o.notes) person->SetNotes(stdout);
         int wins = 0, count = 0;
         for (const StageRef& st : Stages(session, o))
             for (int t = 0; t < o.tries; ++t, ++count) {

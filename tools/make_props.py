@@ -192,8 +192,9 @@ def arch_mesh(palette_name, palette, seed):
 def arch_prefab():
     return {
         "// about": "a rock arch across the valley: the flight passes under it, its span counts as ground. Its node "
-                    "is the top of the opening over the flight; the span reaches 16 higher, above any climb, so the "
-                    "arch cannot be flown over, and the pillars go 30 down into the valley sides. Its collider is a "
+                    "is the top of the opening over the flight; the span reaches 16 higher (the stage tool stretches an "
+                    "arch taller where a climb and the glide up after it could carry the hero over it), and the "
+                    "pillars go 30 down into the valley sides. Its collider is a "
                     "trigger: the climb's ray looks through it to the ground. The rock's own shape keeps the camera "
                     "out (layer CameraBlock, which nothing touches). Each stage shows its palette's rock "
                     "(meshes/arches/). Written by tools/make_props.py.",

@@ -50,10 +50,15 @@ std::string Slurp(const std::string& file) {
     return ss.str();
 }
 
+// Whole or not at all: makers of other levels may be reading the file meanwhile.
 void Write(const std::string& file, const ordered_json& j) {
-    std::ofstream out(file, std::ios::binary);
-    out << j.dump(1) << "\n";
-    if (!out) throw std::runtime_error(file + ": cannot write the file");
+    const std::string part = file + ".part" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary);
+        out << j.dump(1) << "\n";
+        if (!out) throw std::runtime_error(file + ": cannot write the file");
+    }
+    fs::rename(part, file);
 }
 
 // The platform of the finish prefab, as the landing field must leave room for it.
@@ -156,6 +161,23 @@ struct Made {
 // most closely: the rings go there, on a flight the game has flown toward
 // them. The crystals and the rest are laid along that flight.
 float ToHundredths(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); }
+
+// The rings of the first glide where a hero that is never touched glides.
+bool OnGlide(StageSession& session, const StagePlan& plan, std::vector<glm::vec3>& marks) {
+    if (plan.GetKnobs().glideRings.empty()) return true;
+    NeverTouch never;
+    FlightTrace trace;
+    session.Fly(1, 0, never, 1, &trace);
+    const FlightPath path(trace);
+    bool ok = true;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (plan.Targets()[i].section < 0) {
+            marks[i].y = path.HeightAt(marks[i].z);
+            // Well before the glide meets the ground.
+            ok &= marks[i].z < path.EndZ() - 8.0f;
+        }
+    return ok;
+}
 
 Placement LayAlongFlight(StageSession& session, const Design& design, const StagePlan& plan, unsigned seed, std::vector<glm::vec3> marks,
                          Made& made) {
@@ -295,6 +317,10 @@ int Run(const Options& o) {
         Placement placement;
         {
             StageSession session(assets, scene, 1);
+            if (!OnGlide(session, *st.plan, marks)) {
+                made.ok = false;
+                made.why += " a ring of the first glide is past where it meets the ground;";
+            }
             placement = LayAlongFlight(session, design, *st.plan, seed, marks, made);
         }
         for (int again = 0; again < 4; ++again) {

@@ -53,6 +53,7 @@ void Game::OnAppPause() { onClick(false); }
 void Game::Restart() {
     // The run before ends as it stood, before anything of it is reset.
     if (RunRecorder* recorder = RunRecorder::Current()) recorder->EndRun();
+    if (m_ui) m_ui->EndRun();
     m_gemMultiplyPrize = 1;
     m_isFinished = false;
     m_state = RunState::Waiting;

@@ -45,13 +45,12 @@ std::string LevelManager::StartAt(int level, int stage) {
     if (stage < 0 || stage >= amount)
         return "--stage " + std::to_string(stage) + " is out of range: level " + std::to_string(level) + " has stages 0 to " +
                std::to_string(amount - 1);
-    Stats::Instance().HoldProgress(level, FirstStageIndex(level));
+    Stats::Instance().HoldProgress(level, FirstIndexOf(level));
     m_startStage = stage;
     return {};
 }
 
-int LevelManager::FirstStageIndex(int level) const {
-    // The stage row index of the level's first stage, reached as playing up to it would.
+int LevelManager::FirstIndexOf(int level) const {
     const int count = static_cast<int>(m_levels.size());
     int index = 0;
     for (int l = 1; l < level; ++l) {
@@ -65,7 +64,7 @@ int LevelManager::FirstStageIndex(int level) const {
 
 Level* LevelManager::StageObjectOf(int level, int stage) const {
     if (level < 1 || stage < 0 || stage >= StageCount(level)) return nullptr;
-    int index = FirstStageIndex(level) + stage;
+    int index = FirstIndexOf(level) + stage;
     if (index >= static_cast<int>(m_levels.size())) index = 2;  // as ActivateLevel goes on
     return index >= 0 && index < static_cast<int>(m_levels.size()) ? m_levels[index].Get() : nullptr;
 }

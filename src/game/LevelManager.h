@@ -37,6 +37,9 @@ public:
     // memory so the saved progress stays (the command line's --level and
     // --stage). Empty, or what is out of range.
     std::string StartAt(int level, int stage);
+    // The stage row index of the level's first stage, reached as playing up to
+    // it would (past the row's end play goes on from its third object).
+    int FirstIndexOf(int level) const;
     // The stage object that stage S of level N is played on, as StartAt and
     // LoadLevel reach it; null when there is none.
     Level* StageObjectOf(int level, int stage) const;
@@ -54,7 +57,6 @@ public:
     static void RegisterType();
 
 private:
-    int FirstStageIndex(int level) const;
     int m_startStage = -1;  // the stage the first run starts at, when chosen
     static inline LevelManager* _instance = nullptr;
 };

@@ -40,10 +40,18 @@ void ContinueRewarded() {
     EventTracker::SendEvent("video_ads_watch", "ad_type", std::string("rewarded"), "placement", std::string("continue"));
 }
 
+// The crystals credited and the stage advanced: one save, so that a kill
+// leaves the level as it was or all of it done, never the crystals without the
+// level or the stage row of one level with the number of the other.
+void SaveAdvance(Game& game, int gemScore) {
+    Prefs::Transaction together(Engine::Get().GetPrefs());
+    if (gemScore != 0) RunFlow::SetGemsCount(game, gemScore);
+    game.m_levelManager->NextSubLevel();
+}
+
 // The crystals credited, the stage advanced once, a fresh run under the menu.
 void CreditAndAdvance(Game& game, int gemScore) {
-    RunFlow::SetGemsCount(game, gemScore);
-    game.m_levelManager->NextSubLevel();
+    SaveAdvance(game, gemScore);
     Hide(game, RunWindow::Win);
     game.Restart();
     BackToMenu(game);
@@ -94,7 +102,7 @@ void RunFlow::RetryStage(Game& game) {
 }
 
 void RunFlow::NextStage(Game& game) {
-    game.m_levelManager->NextSubLevel();
+    SaveAdvance(game, 0);
     Hide(game, RunWindow::Win);
     Hide(game, RunWindow::RingCounter);
     game.Restart();
@@ -140,14 +148,16 @@ void RunFlow::GiveUpContinue(Game& game) {
 
 void RunFlow::StepLevel(Game& game, int delta) {
     Stats& stats = Stats::Instance();
-    if (delta > 0) {
-        stats.level(stats.level() + 1);
-        stats.levelIndex(stats.levelIndex() + 1);
-        Hide(game, RunWindow::Win);
-    } else if (stats.level() >= 2) {
-        stats.level(stats.level() - 1);
-        stats.levelIndex(stats.levelIndex() - 1);
+    const int level = stats.level() + (delta > 0 ? 1 : -1);
+    if (level >= 1) {
+        // The level and where its stages start in the row, as playing up to it
+        // would leave them, saved as one.
+        Prefs::Transaction together(Engine::Get().GetPrefs());
+        stats.level(level);
+        stats.levelIndex(game.m_levelManager->FirstIndexOf(level));
+        game.m_levelManager->ResetLevelProgress();  // from its first stage
     }
+    if (delta > 0) Hide(game, RunWindow::Win);
     game.Restart();
     BackToMenu(game);
 }

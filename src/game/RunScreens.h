@@ -27,4 +27,9 @@ public:
     virtual void Watching(bool) {}
     // A message box: what the player should know (a replay that cannot be played).
     virtual void Message(const std::string&) {}
+    // Whether the window is on screen now (a delayed one counts once it has opened).
+    virtual bool IsOpen(RunWindow) const { return false; }
+    // The run is over (a restart): what it still had due on the screens goes
+    // with it, a delayed window or the HUD's count.
+    virtual void EndRun() {}
 };

@@ -91,6 +91,7 @@ void Hero::Reset(const glm::vec3& resetPos, const glm::vec3& finihsPos) {
     }
 
     m_landing.Reset(*this);
+    CancelInvoke();  // the jump's push, the climb and the dive of the run that ended
     Enter(FlightPhase::Waiting);
     m_pressed = false;
     m_flight.Reset();
@@ -141,6 +142,7 @@ void Hero::OnFixedUpdate() {
     RigidBody* rb = m_rb.Get();
     if (!rb) return;
     m_curVelositySpeed = glm::length(rb->Velocity());
+    if (m_phase == FlightPhase::Landed) m_landing.Settle(*this);
     if (m_phase == FlightPhase::Waiting || Ended()) return;
     const float dt = DeltaTime();
     if (m_startAnimTimer < m_tuning.m_startAnimTime) {

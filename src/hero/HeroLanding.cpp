@@ -2,16 +2,23 @@
 
 #include <cmath>
 
+#include <string>
+#include <vector>
+
 #include "data/SoundsMan.h"
+#include "data/Stats.h"
 #include "data/Vibro.h"
 #include "game/Game.h"
+#include "game/RunScreens.h"
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
 #include "level/FinishBoxAction.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/DebugLog.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/Trig.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
@@ -32,6 +39,8 @@ void HeroLanding::Create() { m_layer = Layers::GetMask({"PlatformCollider"}); }
 void HeroLanding::Reset(const Hero& hero) {
     m_platformdetect = true;
     m_onFinishedPlatform = false;
+    m_platform.Reset();
+    m_haveFloor = false;
     m_landingForce = hero.m_tuning.m_calmForwardForce;
 }
 
@@ -131,7 +140,10 @@ void HeroLanding::OnFinishPlatform(Hero& hero, Node* platform) {
         hero.GameOver();
         return;
     }
-    if (platform) m_platform = Ref<Node>(platform);
+    if (platform && platform != m_platform.Get()) {
+        m_platform = Ref<Node>(platform);
+        MeasureFloor();  // once: the platform stands still
+    }
     if (RigidBody* rb = hero.m_rb.Get()) rb->SetUseGravity(false);
     if (!m_onFinishedPlatform) SoundsMan::Play("landing", 0.0f);
     m_onFinishedPlatform = true;
@@ -156,6 +168,7 @@ void HeroLanding::ParachuteMove(Hero& hero) {
         return;
     }
     Node* self = hero.GetNode();
+    KeepOnFloor(*self, rb);
     const glm::vec3 pos = self->Position();
     const float floor = m_platform ? m_platform->Position().y + 0.4f : pos.y;
     self->SetPosition(Math::Lerp(pos, glm::vec3(pos.x, floor, pos.z), 40.0f * dt));
@@ -169,6 +182,50 @@ void HeroLanding::ParachuteMove(Hero& hero) {
         FinishBoxAction::EnableAnim();
         hero.Enter(FlightPhase::Landed);
     }
+}
+
+void HeroLanding::MeasureFloor() {
+    m_haveFloor = false;
+    const Node* platform = m_platform.Get();
+    if (!platform) return;
+    std::vector<Collider*> colliders;
+    platform->GetComponents(colliders);
+    for (const Collider* c : colliders) {
+        glm::vec3 lo, hi;
+        if (c->IsTrigger() || !c->WorldBounds(lo, hi)) continue;
+        m_floorMin = m_haveFloor ? glm::min(m_floorMin, lo) : lo;
+        m_floorMax = m_haveFloor ? glm::max(m_floorMax, hi) : hi;
+        m_haveFloor = true;
+    }
+}
+
+void HeroLanding::KeepOnFloor(Node& hero, RigidBody& rb) const {
+    if (!m_haveFloor) return;
+    const glm::vec3 p = hero.Position();
+    const glm::vec3 kept(glm::clamp(p.x, m_floorMin.x, m_floorMax.x), p.y, glm::clamp(p.z, m_floorMin.z, m_floorMax.z));
+    if (kept == p) return;
+    // Pinned at the floor's height a hero past its edge would hang in the air
+    // for ever: touched down, it stays on the floor, stopped at its edge.
+    hero.SetPosition(kept);
+    glm::vec3 v = rb.Velocity();
+    if (kept.x != p.x) v.x = 0.0f;
+    if (kept.z != p.z) v.z = 0.0f;
+    rb.SetVelocity(v);
+}
+
+void HeroLanding::Settle(Hero& hero) {
+    // The boxes were told in the step it came to rest, and the one whose
+    // trigger holds the hero took it in that step's trigger pass.
+    if (FinishBoxAction::m_BoxWithPlayer) return;
+    if (FinishBoxAction* box = FinishBoxAction::TakeNearest(*hero.GetNode())) {
+        DebugLog::Write("landing: at rest beside the finish boxes; the nearest (x" + std::to_string(box->Multiplier()) +
+                        ") takes the hero");
+        return;
+    }
+    DebugLog::Write("landing: no finish box to take the hero; the level is won as it is");
+    if (Game* game = Game::Instance())
+        if (RunScreens* ui = game->m_ui.Get()) ui->ShowWin(Stats::Instance().level(), 0.0f);
+    hero.Enter(FlightPhase::LandedOnBox);
 }
 
 void HeroLanding::DieWithParachuteMove(Hero& hero) {

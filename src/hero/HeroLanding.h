@@ -5,12 +5,20 @@
 
 class Hero;
 class Node;
+class RigidBody;
 
 // The end of a level's last stage, for the hero: the parachute opened at the
 // finish and steered by the touch toward the finish's box platform, the
 // landing platform found below (softly, or too fast where that is fatal),
 // the touch-down and the braking to rest. It keeps what the landing knows;
 // the hero keeps its phase, which the steps here move on.
+//
+// Every landing ends. Once touched down the hero stays on the platform's floor
+// (stopped at its edge, where it used to slide off and hang in the air); at
+// rest inside a finish box that box takes it, beside every box (at the
+// floor's ends or sides) the nearest box does. A hero that never touches the
+// floor falls past it to the ground, or stays under the parachute past its
+// time: a crash either way.
 class HeroLanding {
 public:
     // At the hero's creation: the layer the searches look in.
@@ -29,6 +37,9 @@ public:
     void DetectFinishPlatform(Hero& hero);
     void ActionDetectPlatform(Hero& hero);
     void OnFinishPlatform(Hero& hero, Node* platform);
+    // At rest (each physics step while Landed): a finish box holds the hero by
+    // now, or the nearest one takes it; with no box at all the level is won as it is.
+    void Settle(Hero& hero);
 
     bool Searching() const { return m_platformdetect; }
     bool OnPlatform() const { return m_onFinishedPlatform; }
@@ -37,6 +48,9 @@ public:
     Node* Platform() const { return m_platform.Get(); }
 
 private:
+    // Keeps a hero that has touched down within the platform's floor, seen from above.
+    void KeepOnFloor(Node& hero, RigidBody& rb) const;
+    void MeasureFloor();
     static void PushBy(Hero& hero, const glm::vec3& force);
     static void Impulse(Hero& hero, const glm::vec3& impulse);
 
@@ -45,5 +59,8 @@ private:
     bool m_platformdetect = false;
     bool m_onFinishedPlatform = false;
     Ref<Node> m_platform;
+    bool m_haveFloor = false;  // the platform's solid colliders, seen from above
+    glm::vec3 m_floorMin{0.0f};
+    glm::vec3 m_floorMax{0.0f};
     Ref<Node> m_BoxMoveTo;
 };

@@ -11,6 +11,7 @@
 #include "game/RunScreens.h"
 #include "level/CrystalFlowEffect.h"
 #include "platform/app/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
@@ -44,6 +45,30 @@ void FinishBoxAction::EnableAnim() {
 }
 
 void FinishBoxAction::GetTrigger() { m_getTriggerPlayer = true; }
+
+FinishBoxAction* FinishBoxAction::TakeNearest(Node& player) {
+    if (m_BoxWithPlayer) return nullptr;
+    FinishBoxAction* nearest = nullptr;
+    float best = 0.0f;
+    const glm::vec3 at = player.Position();
+    for (const auto& b : m_eventHandler) {
+        FinishBoxAction* box = b.Get();
+        if (!box || box->m_disableAnim) continue;
+        const glm::vec3 d = box->GetNode()->Position() - at;
+        const float far = d.x * d.x + d.z * d.z;
+        if (!nearest || far < best) nearest = box, best = far;
+    }
+    if (!nearest) return nullptr;
+    nearest->SetPlayerParent(&player);
+    // Onto the box's top, as far along it as a hero may stand.
+    const BoxCollider* top = nearest->GetNode()->GetComponent<BoxCollider>();
+    const float side = top ? top->Size().x * 0.5f : 0.0f;
+    const glm::vec3 p = player.LocalPosition();
+    player.SetLocalPosition({std::clamp(p.x, -side, side), 0.0f, std::clamp(p.z, -nearest->m_boundarZ, nearest->m_boundarZ)});
+    nearest->MoveBox();
+    nearest->m_getTriggerPlayer = false;
+    return nearest;
+}
 
 int FinishBoxAction::Multiplier() const {
     const MultiplyScore* zone = GetNode()->GetComponent<MultiplyScore>();

@@ -36,6 +36,9 @@ public:
     static void EnableAnim();
     // The box that holds the hero goes back to its place and lets it go.
     static void Reset();
+    // For a hero at rest beside every box: the nearest enabled box takes it
+    // on board (onto its top) and lifts it; null when there is none.
+    static FinishBoxAction* TakeNearest(Node& player);
 
     void GetTrigger();
     void SetPlayerParent(Node* player);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Stats.h"
+#include "platform/app/Engine.h"
 #include "platform/scene/TypeBuilder.h"
 #include "skins/Skin.h"
 
@@ -66,6 +67,8 @@ bool SkinBase::SpendItem(int coins) {
     if (!HasClosedSkin()) return false;
     const int next = GetLastClosed();
     const int price = GetItemPriceFull(next);
+    // The payment and the unlock it completes are one save: never the crystals gone and the skin still shut.
+    Prefs::Transaction together(Engine::Get().GetPrefs());
     const int paid = Stats::Instance().ParamIncInt(kCoinsKey, coins);
     if (paid < price) return false;
     Stats& stats = Stats::Instance();

@@ -97,9 +97,15 @@ Node* GameUI::GemCount() {
 void GameUI::DisableIcons() {
     SetActive(m_gemIcon, false);
     SetActive(m_RingIcon, false);
-    // Stops a count running on the crystal label.
-    if (Node* count = GemCount())
-        if (auto* proc = count->GetComponent<EffectProc>()) count->GetScene()->Destroy(proc);
+    StopCount();
+}
+
+void GameUI::StopCount() {
+    Node* count = GemCount();
+    auto* proc = count ? count->GetComponent<EffectProc>() : nullptr;
+    if (!proc) return;
+    proc->ClearEffects();  // at once: it goes only at the frame's end, and would count on till then
+    count->GetScene()->Destroy(proc);
 }
 
 void GameUI::UpdateLevelState(int currentLevel) {

@@ -38,6 +38,8 @@ public:
 
     void Score(int scores);
     void DisableIcons();
+    // Stops a count running on the crystal label.
+    void StopCount();
     void UpdateLevelState(int currentLevel);
 
     void OnStart() override;

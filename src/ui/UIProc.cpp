@@ -169,6 +169,16 @@ void UIProc::EndContinueOffer(RunWindow window) {
     if (auto* w = dynamic_cast<ContinueWindow*>(WindowOf(window))) w->DisableContinue();
 }
 
+bool UIProc::IsOpen(RunWindow window) const {
+    const Window* w = WindowOf(window);
+    return w && w->IsVisible();
+}
+
+void UIProc::EndRun() {
+    CancelInvoke("ShowWinWithDelay");
+    if (GameUI* hud = m_gameUI.Get()) hud->StopCount();
+}
+
 void UIProc::NoVideo() {
     if (!m_noVideoText.empty()) ShowMessage(m_noVideoText);
 }

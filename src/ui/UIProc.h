@@ -87,6 +87,8 @@ public:
     void NoVideo() override;
     void Watching(bool on) override;
     void Message(const std::string& text) override { ShowMessage(text); }
+    bool IsOpen(RunWindow window) const override;
+    void EndRun() override;
 
     void ShowWinWithDelay();
     void ShowMessage(const std::string& text);

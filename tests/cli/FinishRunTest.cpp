@@ -41,7 +41,7 @@ TEST(FinishRun, AScriptedLandingOnTheLevelsLastStageWinsWithItsBoxsMultiplier) {
     ASSERT_TRUE(r.contains("outcome"));
     EXPECT_EQ(r["level_index"], 2);
     EXPECT_EQ(r["outcome"], "won");
-    EXPECT_EQ(r["multiplier"], 5) << "it comes to rest on the centre box";
+    EXPECT_EQ(r["multiplier"], 3) << "it comes to rest on the x3 box short of the centre";
     const double complete = EventTime(r, "LEVEL_COMPL");
     ASSERT_GT(complete, 0.0);
     bool win = false;

@@ -31,7 +31,7 @@ TEST(HeroFlightRun, PassesRingsThenCrashesAndReportsIt) {
     const json report = json::parse(r.out);
 
     EXPECT_GE(report["rings"].get<int>(), 3);
-    EXPECT_EQ(report["rings_required"], 11);
+    EXPECT_EQ(report["rings_required"], 8);
     EXPECT_EQ(report["outcome"], "crashed");
     const json& hero = report["hero"];
     EXPECT_EQ(hero["state"], "ended");

@@ -62,8 +62,8 @@ bool FlyToWin(TestEngine& t, FlightBot& bot, int level) {
 std::string WinScript(const std::string& dir) {
     const std::string path = dir + "/win.txt";
     std::ofstream out(path);
-    out << std::ifstream(std::string(UPDRAFT_TEST_DATA) + "/finish/win_level1.txt").rdbuf() << "27 click " << Panel
-        << "/GetSkin\n30.5 click " << Panel << "/NoThanks\n30.6 click " << Panel << "/TapToNext\n";
+    out << std::ifstream(std::string(UPDRAFT_TEST_DATA) + "/finish/win_level1.txt").rdbuf() << "29 click " << Panel
+        << "/GetSkin\n32.5 click " << Panel << "/NoThanks\n32.6 click " << Panel << "/TapToNext\n";
     return path;
 }
 
@@ -82,7 +82,7 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
     int wins = 0;
     double progress = 0.0;
     while (wins < 3) {
-        const json r = Launch(dir, {"--level", "1", "--stage", "2", "--input", script, "--seconds", "32"});
+        const json r = Launch(dir, {"--level", "1", "--stage", "2", "--input", script, "--seconds", "34"});
         ASSERT_TRUE(r.contains("skin"));
         ASSERT_EQ(r["windows"], json::array({"MainMenu"})) << "the win window was left for the next run";
         ++wins;
@@ -91,7 +91,7 @@ TEST(SkinUnlockRun, WonLevelsPayIntoTheNextSkinUntilItUnlocksAndTheNextLaunchWea
         EXPECT_GT(r["skin_progress"].get<double>(), progress) << "a won level pays into the next skin";
         progress = r["skin_progress"].get<double>();
     }
-    // 44 crystals on the x5 box against Frost's 150: one win buys it.
+    // 41 crystals on the x5 box against Frost's 150: one win buys it.
     EXPECT_EQ(wins, 1);
 
     const json next = Launch(dir, {"--frames", "3"});

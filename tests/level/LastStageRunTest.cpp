@@ -12,7 +12,7 @@
 #include "platform/ui/TextLabel.h"
 #include "support/FakeRunUi.h"
 #include "support/LastStages.h"
-#include "support/Pilot.h"
+#include "support/StagePilot.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_P(LastStageRun, APlayerWhoWatchesTheHeightLandsSoftlyOnABoxThatLiftsAndShowers) {
-    Pilot pilot(*stages);
+    StagePilot pilot(*stages);
     ASSERT_EQ(pilot.Fly(60), "won") << "touches:\n" << pilot.Script();
     if (getenv("UPDRAFT_PRINT_PILOT_SCRIPTS")) printf("SCRIPT %d\n%sEND\n", GetParam().index, pilot.Script().c_str());
     const double complete = EventTime("LEVEL_COMPL");
@@ -74,7 +74,7 @@ TEST_P(LastStageRun, APlayerWhoWatchesTheHeightLandsSoftlyOnABoxThatLiftsAndShow
 }
 
 TEST_P(LastStageRun, HoldingAllTheWayDownUnderTheParachuteCrashes) {
-    Pilot pilot(*stages, Pilot::Landing::HoldDown);
+    StagePilot pilot(*stages, StagePilot::Landing::HoldDown);
     EXPECT_EQ(pilot.Fly(60), "crashed") << "touches:\n" << pilot.Script();
     EXPECT_GT(EventTime("LEVEL_COMPL"), 0.0);
     EXPECT_GT(EventTime("LEVEL_FAIL"), EventTime("LEVEL_COMPL"));
@@ -84,7 +84,7 @@ TEST_P(LastStageRun, HoldingAllTheWayDownUnderTheParachuteCrashes) {
 // With nothing to land on, a released parachute used to drift below the
 // world for ever: the stage's bounds end the run.
 TEST_P(LastStageRun, AReleasedParachuteWithNothingToLandOnStillEndsTheRun) {
-    Pilot pilot(*stages);
+    StagePilot pilot(*stages);
     stages->Platform().SetActive(false);
     const std::string outcome = pilot.Fly(90);
     EXPECT_EQ(outcome, "crashed");

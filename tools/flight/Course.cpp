@@ -74,9 +74,9 @@ void Course::Read(Node* stage, Node* finish, Node* landingBox, const Hero& hero)
     for (float z = m_groundZ; z <= end; z += 1.0f) m_ground.push_back(MeasureGround(z));
 }
 
-bool Course::Blocked(const glm::vec3& pos) const {
+bool Course::Blocked(const std::vector<Obstacle>& obstacles, const glm::vec3& pos) {
     // The hero's trigger: 0.7 wide, 1.4 tall from 0.45 below its position, 0.5 deep.
-    for (const Obstacle& o : m_obstacles)
+    for (const Obstacle& o : obstacles)
         if (pos.x + 0.35f > o.min.x && pos.x - 0.35f < o.max.x && pos.y + 0.95f > o.min.y && pos.y - 0.45f < o.max.y &&
             pos.z + 0.25f > o.min.z && pos.z - 0.25f < o.max.z)
             return true;

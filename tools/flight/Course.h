@@ -37,8 +37,9 @@ public:
 
     const std::vector<Ring>& Rings() const { return m_rings; }
     const std::vector<Obstacle>& Obstacles() const { return m_obstacles; }
-    // The hero at `pos` would touch an obstacle.
-    bool Blocked(const glm::vec3& pos) const;
+    // The hero at `pos` would touch an obstacle (of these).
+    bool Blocked(const glm::vec3& pos) const { return Blocked(m_obstacles, pos); }
+    static bool Blocked(const std::vector<Obstacle>& obstacles, const glm::vec3& pos);
     // The ring is still there to fly through.
     bool Live(size_t ring) const;
     // The first live ring whose centre is ahead of z; -1 when none.

@@ -10,8 +10,10 @@
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
+#include "game/RunScreens.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -29,8 +31,10 @@ const Input::Source Finger{Input::Source::Script, 7};
 
 }  // namespace
 
-StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed) {
+StageSession::StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed, glm::ivec2 screen) {
     EngineConfig config = GameSetup::Prepare(assetsDir);
+    // Before the scene: the camera fits its view to the screen when it is made.
+    Screen::SetSize(screen.x, screen.y);
     config.fixedStep = StepLength;
     config.seed = seed;
     m_engine = std::make_unique<Engine>(config);
@@ -117,7 +121,7 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
         const std::string outcome = game.Outcome();
         if (outcome == "crashed" || outcome == "won" || outcome == "stage_finished") {
             r.outcome = outcome;
-            r.won = outcome == "won" || (outcome == "stage_finished" && RingCounter::CanContinue());
+            r.won = outcome == "stage_finished" && RingCounter::CanContinue();
             break;
         }
         if (outcome == "landing" && finished < 0.0) finished = now;
@@ -133,5 +137,21 @@ TryResult StageSession::Fly(int level, int stage, Pilot& pilot, uint32_t seed, F
     r.rings = stats.rings();
     r.gems = stats.gems();
     r.seconds = started < 0.0 ? 0.0 : m_engine->GetClock().TimePrecise() - started;
+    // At rest on the platform is not yet a win: a landing that no window ends
+    // leaves the player with no way on, and the level unpaid.
+    if (r.outcome == "won") {
+        r.won = WinWindowOpens(game);
+        if (!r.won) r.outcome = "won_no_window";
+    }
     return r;
+}
+
+bool StageSession::WinWindowOpens(Game& game) {
+    m_fingerDown = false;
+    const double until = m_engine->GetClock().TimePrecise() + AfterFinish;
+    while (m_engine->GetClock().TimePrecise() < until) {
+        if (RunScreens* ui = game.m_ui.Get(); ui && ui->IsOpen(RunWindow::Win)) return true;
+        Step();
+    }
+    return false;
 }

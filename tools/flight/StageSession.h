@@ -7,14 +7,17 @@
 #include <glm/glm.hpp>
 
 #include "Course.h"
+#include "Sight.h"
 
 class Engine;
+class Game;
 class Pilot;
 
 // How one try ended.
 struct TryResult {
-    std::string outcome;      // the game's: crashed, stage_finished, won; or timeout
-    bool won = false;         // finished with the rings required, or landed on the last stage
+    std::string outcome;      // the game's: crashed, stage_finished, won; or timeout, or won_no_window
+                              // (at rest on the platform, and the win window never opened)
+    bool won = false;         // finished with the rings required, or landed on the last stage and the win window opened
     bool lastStage = false;
     int rings = 0;
     int ringsRequired = 0;
@@ -40,8 +43,9 @@ struct FlightTrace {
 // game's own; the pilot's touches go in through the touch surface.
 class StageSession {
 public:
-    // `scene` relative to `assetsDir` (or an absolute path); `seed` for every random draw of the game.
-    StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed);
+    // `scene` relative to `assetsDir` (or an absolute path); `seed` for every
+    // random draw of the game; the camera sees as on a screen of this size.
+    StageSession(const std::string& assetsDir, const std::string& scene, uint32_t seed, glm::ivec2 screen = Sight::Phone);
     ~StageSession();
     StageSession(const StageSession&) = delete;
     StageSession& operator=(const StageSession&) = delete;
@@ -60,6 +64,8 @@ public:
 
 private:
     int FirstIndex(int level) const;
+    // Runs on until the win window is open, for as long as a landing may take.
+    bool WinWindowOpens(Game& game);
     void Step();
     void WaitUntil(double time);
 

@@ -1,5 +1,6 @@
 #include "Design.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -76,6 +77,7 @@ Obstacle ReadObstacle(const json& j) {
         o.paletteMeshNode = j.at("paletteMesh").at("node").get<std::string>();
         o.paletteMeshFolder = j.at("paletteMesh").at("folder").get<std::string>();
     }
+    Opt(j, "span", o.span);
     if (o.place == "stack" && !(o.size > 0.0f)) throw std::runtime_error("a stack needs the size of its pieces");
     return o;
 }
@@ -87,20 +89,60 @@ void ReadKnobs(const json& j, Knobs& k) {
     Opt(j, "steepness", k.steepness);
     Opt(j, "archGap", k.archGap);
     Opt(j, "slabGap", k.slabGap);
+    Opt(j, "maxFall", k.maxFall);
+    Opt(j, "maxRise", k.maxRise);
+    Opt(j, "glideRings", k.glideRings);
+    Opt(j, "takeoffDrop", k.takeoffDrop);
+    Opt(j, "ease", k.ease);
 }
 
-LevelDesign ReadLevel(const json& j, const Design& d) {
+// The dial's turn of the other knobs.
+void ApplyEase(Knobs& k) {
+    const float e = std::clamp(k.ease, -2.0f, 2.0f);
+    k.ringScale *= 1.0f + 0.15f * e;
+    k.amplitude *= std::max(0.2f, 1.0f - 0.2f * e);
+    k.steepness *= std::max(0.2f, 1.0f - 0.15f * e);
+    k.spacing *= 1.0f + 0.06f * e;
+    k.archGap = std::max(2.5f, k.archGap + 1.2f * e);
+    k.slabGap = std::max(1.0f, k.slabGap + 0.5f * e);
+}
+
+// The knobs the table's curve gives level `level`: each knob's value between
+// the two levels of the curve around it, in a straight line; past the ends, the end's.
+json CurveAt(const json& curve, int level) {
+    json knobs = json::object();
+    for (const auto& [name, points] : curve.items()) {
+        if (name.rfind("//", 0) == 0) continue;
+        if (!points.is_array() || points.empty()) throw std::runtime_error("curve \"" + name + "\": no points");
+        float value = points.front().at(1).get<float>();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const float at = points[i].at(0).get<float>(), v = points[i].at(1).get<float>();
+            if (i > 0 && points[i - 1].at(0).get<float>() >= at) throw std::runtime_error("curve \"" + name + "\": levels out of order");
+            if (static_cast<float>(level) >= at) value = v;
+            if (i > 0 && static_cast<float>(level) > points[i - 1].at(0).get<float>() && static_cast<float>(level) < at) {
+                const float from = points[i - 1].at(0).get<float>(), was = points[i - 1].at(1).get<float>();
+                value = was + (v - was) * (static_cast<float>(level) - from) / (at - from);
+            }
+        }
+        knobs[name] = value;
+    }
+    return knobs;
+}
+
+LevelDesign ReadLevel(const json& j, const Design& d, const json& curve, int number) {
     LevelDesign l;
     l.palette = j.at("palette").get<std::string>();
     if (!d.palettes.count(l.palette)) throw std::runtime_error("unknown palette \"" + l.palette + "\"");
     Opt(j, "seed", l.seed);
     Knobs knobs;
+    ReadKnobs(CurveAt(curve, number), knobs);
     ReadKnobs(j, knobs);
     for (const json& stage : j.at("stages")) {
         // A stage is its list of sections, or {"sections": [...], knobs of its own}.
         StageDesign sd;
         sd.knobs = knobs;
         if (stage.is_object()) ReadKnobs(stage, sd.knobs);
+        ApplyEase(sd.knobs);
         std::vector<Section>& sections = sd.sections;
         for (const json& s : stage.is_object() ? stage.at("sections") : stage) {
             Section sec;
@@ -134,6 +176,7 @@ Design LoadDesign(const std::string& file) {
         Opt(j, "middle", d.middle);
         Opt(j, "valleyFloor", d.valleyFloor);
         Opt(j, "valleySides", d.valleySides);
+        Opt(j, "climbReach", d.climbReach);
         for (const auto& [name, p] : j.at("palettes").items()) {
             if (name.rfind("//", 0) == 0) continue;
             where = "palette \"" + name + "\"";
@@ -169,10 +212,20 @@ Design LoadDesign(const std::string& file) {
                 list.push_back(it->second.front());
             }
         }
-        size_t n = 0;
+        const json rows = j.value("rows", json::object());
+        for (const auto& [name, one] : rows.items()) {
+            if (name.rfind("//", 0) == 0) continue;
+            where = "row \"" + name + "\"";
+            const auto it = d.extras.find(one.get<std::string>());
+            if (it == d.extras.end()) throw std::runtime_error("unknown extra " + one.dump());
+            if (!d.extras.emplace(name, it->second).second) throw std::runtime_error("the name of another extra");
+            d.rows.insert(name);
+        }
+        const json curve = j.value("curve", json::object());
+        int n = 0;
         for (const json& l : j.at("levels")) {
             where = "level " + std::to_string(++n);
-            d.levels.push_back(ReadLevel(l, d));
+            d.levels.push_back(ReadLevel(l, d, curve, n));
         }
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": " + where + ": " + e.what());

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct Obstacle {
     // The node of the prefab that shows the stage palette's own mesh, and
     // the folder of those meshes (one a palette, named after it); "": none.
     std::string paletteMeshNode, paletteMeshFolder;
+    // over: how high its rock reaches over the opening; stretched upward where
+    // a climb could carry the hero over it (the table's climbReach).
+    float span = 0.0f;
 };
 
 // What makes a stage harder or easier: its level's, unless the stage says.
@@ -70,6 +74,17 @@ struct Knobs {
     float steepness = 1.0f;  // ground drops, rises and dips by this factor
     float archGap = 7.0f;    // an arch's opening over the flight
     float slabGap = 2.6f;    // a moving slab's top under the flight, at its highest
+    // How steeply rings may follow one another, down and up, in height per unit along z.
+    float maxFall = 10.0f;
+    float maxRise = 10.0f;
+    // Rings before the first section, this far from the start, where a hero
+    // that is never touched glides: a first flight that needs no touch yet.
+    std::vector<float> glideRings;
+    float takeoffDrop = 4.0f;  // how far the ground falls under the first glide
+    // One dial over the rest, set by tuning the stage with the model of people:
+    // above 0 bigger rings, smaller swings, gentler ground, wider arches and
+    // slab gaps; below 0 the other way.
+    float ease = 0.0f;
 };
 
 struct StageDesign {
@@ -91,6 +106,7 @@ struct Design {
     float middle = 10.0f;       // the height the amplitude spreads rings around
     float valleyFloor = 16.0f;  // the open valley: floor half-width and side height
     float valleySides = 28.0f;
+    float climbReach = 40.0f;   // the highest over the ground a climb and the glide up after it carry the hero
     std::map<std::string, Palette> palettes;
     std::map<std::string, GroundPiece> ground;
     std::map<std::string, RingPattern> rings;
@@ -98,6 +114,8 @@ struct Design {
     // A section's extra by name: the obstacles it lays (each obstacle is an
     // extra of its own; "combine" names several at one place).
     std::map<std::string, std::vector<int>> extras;
+    // Extras laid in every gap of their section instead of its middle one (the table's "rows").
+    std::set<std::string> rows;
     std::vector<LevelDesign> levels;
 };
 

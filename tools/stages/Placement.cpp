@@ -21,8 +21,8 @@ float GroundUnder(const StagePlan& plan, const Obstacle& o, float z) {
 glm::vec3 OnPath(const FlightPath& path, float z, float above = 0.0f) { return {0.0f, path.HeightAt(z) + above, z}; }
 
 // Lays one obstacle in the gap whose middle is `mid`; false when there is no room for it.
-bool Lay(const Obstacle& o, const Knobs& knobs, const StagePlan& plan, const FlightPath& path, float mid, std::mt19937& rnd,
-         std::vector<Placement::Item>& out) {
+bool Lay(const Design& design, const Obstacle& o, const Knobs& knobs, const StagePlan& plan, const FlightPath& path, float mid,
+         std::mt19937& rnd, std::vector<Placement::Item>& out) {
     if (o.place == "on") {
         // The draw is over ±25 and scaled, as the walls have always been turned.
         std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
@@ -40,9 +40,15 @@ bool Lay(const Obstacle& o, const Knobs& knobs, const StagePlan& plan, const Fli
     }
     if (o.place == "over") {
         // Clear of the flight from before it (where the camera, behind and above the hero, passes) to just past it.
-        float top = -1e9f;
-        for (float z = mid - o.before; z <= mid + o.after; z += 1.0f) top = std::max(top, path.HeightAt(z));
-        out.push_back({{0.0f, top + knobs.archGap, mid}});
+        float top = -1e9f, ground = 1e9f;
+        for (float z = mid - o.before; z <= mid + o.after; z += 1.0f) {
+            top = std::max(top, path.HeightAt(z));
+            ground = std::min(ground, plan.Ground(z));
+        }
+        Placement::Item item{{0.0f, top + knobs.archGap, mid}};
+        // Taller where a climb from the ground before it could carry the hero over it.
+        if (o.span > 0.0f) item.stretch = std::max(1.0f, (ground + design.climbReach - item.pos.y) / o.span);
+        out.push_back(item);
         return true;
     }
     // Under: it needs room below the path to sink, and goes under the lowest of the flight over it.
@@ -72,8 +78,8 @@ Placement Place(const Design& design, const StagePlan& plan, const FlightPath& p
             if (targets[k].section == static_cast<int>(i)) gaps.push_back({targets[k].z, targets[k + 1].z});
         for (size_t g = 0; g < gaps.size(); ++g) {
             const float a = gaps[g].first, b = gaps[g].second, mid = (a + b) * 0.5f;
-            // The section's extra goes in its middle gap; the other gaps get crystals.
-            const std::string what = g == gaps.size() / 2 ? extra : std::string();
+            // The section's extra goes in its middle gap (a row's in every gap); the other gaps get crystals.
+            const std::string what = g == gaps.size() / 2 || design.rows.count(extra) ? extra : std::string();
             bool crystals = true;
             if (what == "arc") {
                 // Over the path: a little climb takes them, and the crown draws itself to a hero passing under.
@@ -86,7 +92,7 @@ Placement Place(const Design& design, const StagePlan& plan, const FlightPath& p
             if (const auto it = design.extras.find(what); it != design.extras.end())
                 for (int k : it->second) {
                     const Obstacle& o = design.obstacles[static_cast<size_t>(k)];
-                    if (Lay(o, knobs, plan, path, mid, rnd, p.obstacles[static_cast<size_t>(k)]) && !o.keepsCrystals) crystals = false;
+                    if (Lay(design, o, knobs, plan, path, mid, rnd, p.obstacles[static_cast<size_t>(k)]) && !o.keepsCrystals) crystals = false;
                 }
             if (crystals) {
                 const int n = extra == "trail" ? 5 : 3;

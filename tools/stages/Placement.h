@@ -17,6 +17,7 @@ struct Placement {
         glm::vec3 pos;      // on: at the flight; stack: its foot on the ground; over, under: the edge toward the flight
         float turn = 0.0f;  // about y, degrees
         int count = 1;      // stack: its pieces
+        float stretch = 1.0f;  // over: how much taller than its prefab
     };
     struct Gem {
         glm::vec3 pos;

@@ -52,8 +52,10 @@ StagePlan::StagePlan(const Design& design, const StageDesign& stage, unsigned se
     walls(m_z0, design.valleyFloor, design.valleySides);
     // The leap: a gentle slope under the first glide.
     float z = design.takeoff;
-    t.profile.push_back({z - m_z0, y - 4.0f});
-    y -= 4.0f;
+    t.profile.push_back({z - m_z0, y - level.takeoffDrop});
+    y -= level.takeoffDrop;
+    // Their heights come from the flight; any for now.
+    for (float at : level.glideRings) m_targets.push_back({at, design.middle, -1});
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];
         const GroundPiece& g = design.ground.at(s.ground);
@@ -95,6 +97,16 @@ StagePlan::StagePlan(const Design& design, const StageDesign& stage, unsigned se
     t.flat = {{0.0f, -m_z0 + 4.0f}, {m_finishZ - 4.0f - m_z0, fieldTo - m_z0}};
     t.flatBlend = 8.0f;
     t.steepness = 0.6f;
+    // Rings in a row that a person can follow: no steeper than the knobs allow, from the first on.
+    for (size_t k = 1; k < m_targets.size(); ++k) {
+        Target& next = m_targets[k];
+        const Target& before = m_targets[k - 1];
+        if (before.section < 0) continue;
+        const float dz = next.z - before.z;
+        const float prev = Ground(before.z) + before.height;
+        const float y = std::clamp(Ground(next.z) + next.height, prev - level.maxFall * dz, prev + level.maxRise * dz);
+        next.height = std::clamp(y - Ground(next.z), LowestRing, HighestRing);
+    }
 }
 
 float StagePlan::FloorAt(float z) const {

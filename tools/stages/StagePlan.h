@@ -26,7 +26,7 @@ public:
     struct Target {
         float z;
         float height;  // over the ground
-        int section;
+        int section;   // -1: on the first glide, before the first section
     };
 
     StagePlan(const Design& design, const StageDesign& stage, unsigned seed, const LandingField& field);

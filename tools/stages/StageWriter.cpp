@@ -170,6 +170,7 @@ ordered_json StageWriter::WithContent(const Placement& p) const {
                 if (o.turn > 0.0f) n["rotation"] = ordered_json::array({0, R(items[i].turn), 0});
                 if (!o.paletteMeshNode.empty())
                     n["override"] = {{o.paletteMeshNode, {{"MeshFilter", {{"m_mesh", o.paletteMeshFolder + "/" + m_level.palette + ".json"}}}}}};
+                if (items[i].stretch > 1.0f) n["scale"] = ordered_json::array({1, R(items[i].stretch), 1});
                 list.push_back(n);
                 continue;
             }

@@ -16,7 +16,7 @@ Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
       m_clock(m_config.fixedStep, m_config.maxStepsPerFrame),
       m_scheduler(m_clock),
-      m_prefs(PrefsPath(m_config)),
+      m_prefs(PrefsPath(m_config), m_config.prefsDisk ? *m_config.prefsDisk : FileOps::System()),
       m_scene(std::make_unique<Scene>()),
       m_startUptimeMillis(DeviceClock::Current().UptimeMillis()) {
     g_engine = this;

@@ -27,6 +27,7 @@ struct EngineConfig {
     int startStage = -1;
     uint32_t seed = 1;
     nlohmann::json settings = nlohmann::json::object();  // the project settings file
+    FileOps* prefsDisk = nullptr;  // where the preferences file is kept; null: the system's files
 };
 
 // A piece of the engine that takes part in the frame: physics, drawing, sound.

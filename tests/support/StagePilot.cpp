@@ -1,14 +1,13 @@
-#include "support/Pilot.h"
+#include "support/StagePilot.h"
 
 #include <cstdio>
 
 #include "game/Game.h"
 #include "hero/Hero.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/Layers.h"
+#include "GameView.h"
 #include "support/LastStages.h"
 
-void Pilot::Touch(bool press) {
+void StagePilot::Touch(bool press) {
     if (press == m_pressed) return;
     m_pressed = press;
     m_s.game().onClick(press);
@@ -19,9 +18,8 @@ void Pilot::Touch(bool press) {
     m_script += line;
 }
 
-std::string Pilot::Fly(double seconds) {
+std::string StagePilot::Fly(double seconds) {
     const double end = m_s.Time() + seconds;
-    const int ground = Layers::GetMask({"Ground"});
     while (m_s.Time() < end) {
         const std::string outcome = m_s.game().Outcome();
         if (outcome == "won" || outcome == "crashed") return outcome;
@@ -29,11 +27,14 @@ std::string Pilot::Fly(double seconds) {
         if (outcome == "waiting") {
             Touch(true);  // the jump
         } else if (outcome == "flying") {
-            RaycastHit hit;
-            const float h = Physics::Raycast(hero.HeroPosition(), {0, -1, 0}, 400.0f, ground, hit) ? hit.distance : 400.0f;
-            if (!hero.State().canUpMove) Touch(false);
-            else if (!m_pressed && h < m_low) Touch(true);
-            else if (m_pressed && h > m_high) Touch(false);
+            if (!m_read) {
+                GameView::ReadCourse(hero, m_course);
+                m_bot.Begin(m_course, m_random);
+                m_read = true;
+            }
+            HeroView view = GameView::See(hero, m_s.Time());
+            view.sinceJump = m_s.Time() - m_first;
+            Touch(m_bot.Hold(view));
         } else if (outcome == "landing") {
             // The parachute drops a touch held through the finish: a hold is a new press.
             if (m_pressed && !hero.State().pressed) Touch(false);
