@@ -27,6 +27,12 @@ void Raise(std::string_view key, int value) {
     if (value > Store().GetInt(key, 0)) Write(key, value);
 }
 
+// The highest level and stage row index a save may hold: far past any
+// player's reach, and far enough from the end of an int that the game's own
+// steps (the next level's number, a stage count added) cannot overflow.
+constexpr int kMaxLevel = 1000000;
+constexpr int kMaxCount = std::numeric_limits<int>::max();
+
 // Sums of stored counters stop at the ends of an int; they never wrap.
 int AddClamped(int a, long long b) {
     return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -60,25 +66,36 @@ int SavedProgress::DaysFromStart() const {
     return days >= 2147483647.0 ? 2147483647 : static_cast<int>(days);
 }
 
-int SavedProgress::coins() const { return Store().GetInt("num_coins", 100); }
+int SavedProgress::Checked(std::string_view key, int def, int lo, int hi) const {
+    const int v = Store().GetInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    // A hand-edited or damaged save: the nearest value the game can use, said once.
+    const int kept = std::clamp(v, lo, hi);
+    if (_outOfRange.emplace(key).second)
+        DebugLog::Write("Stats: saved " + std::string(key) + " " + std::to_string(v) + " is out of range (" +
+                        std::to_string(lo) + " to " + std::to_string(hi) + "); it reads as " + std::to_string(kept));
+    return kept;
+}
+
+int SavedProgress::coins() const { return Checked("num_coins", 100, 0, kMaxCount); }
 void SavedProgress::coins(int v) { Write("num_coins", v); }
-int SavedProgress::level() const { return _heldProgress ? _heldProgress->level : Store().GetInt("curr_level", 1); }
+int SavedProgress::level() const { return _heldProgress ? _heldProgress->level : Checked("curr_level", 1, 1, kMaxLevel); }
 void SavedProgress::level(int v) {
     if (_heldProgress) _heldProgress->level = v;
     else Write("curr_level", v);
 }
-int SavedProgress::levelIndex() const { return _heldProgress ? _heldProgress->levelIndex : Store().GetInt("level_Index", 0); }
+int SavedProgress::levelIndex() const { return _heldProgress ? _heldProgress->levelIndex : Checked("level_Index", 0, 0, kMaxLevel); }
 void SavedProgress::levelIndex(int v) {
     if (_heldProgress) _heldProgress->levelIndex = v;
     else Write("level_Index", v);
 }
 
 void SavedProgress::HoldProgress(int level, int levelIndex) { _heldProgress = HeldProgress{level, levelIndex}; }
-int SavedProgress::stage() const { return Store().GetInt("curr_stage", 1); }
+int SavedProgress::stage() const { return Checked("curr_stage", 1, 0, kMaxLevel); }
 void SavedProgress::stage(int v) { Write("curr_stage", v); }
-int SavedProgress::bestScores() const { return Store().GetInt("best_scores", 0); }
+int SavedProgress::bestScores() const { return Checked("best_scores", 0, 0, kMaxCount); }
 void SavedProgress::bestScores(int v) { Raise("best_scores", v); }
-int SavedProgress::allGems() const { return Store().GetInt("all_Gems", 0); }
+int SavedProgress::allGems() const { return Checked("all_Gems", 0, 0, kMaxCount); }
 void SavedProgress::allGems(int v) { Raise("all_Gems", v); }
 int SavedProgress::skin() const { return Store().GetInt("skin", 0); }
 void SavedProgress::skin(int v) { Write("skin", v); }

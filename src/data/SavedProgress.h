@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/time/LocalDateTime.h"
 
@@ -66,6 +67,8 @@ protected:
 
 private:
     LocalDateTime TimeNow() const;
+    // The stored int, or the nearest in [lo, hi] (said once for the key).
+    int Checked(std::string_view key, int def, int lo, int hi) const;
 
     LocalDateTime _firstStart;
     struct HeldProgress {
@@ -75,4 +78,5 @@ private:
     std::optional<HeldProgress> _heldProgress;
     // Timers whose stored text could not be read, said once each.
     mutable std::set<std::string> _unreadableTimers;
+    mutable std::set<std::string, std::less<>> _outOfRange;  // keys told about once
 };

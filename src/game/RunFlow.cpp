@@ -1,5 +1,8 @@
 #include "game/RunFlow.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/Stats.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
@@ -164,5 +167,7 @@ void RunFlow::StepLevel(Game& game, int delta) {
 
 void RunFlow::SetGemsCount(Game& game, int gemScore) {
     Stats& stats = Stats::Instance();
-    stats.allGems(stats.allGems() + gemScore * game.m_gemMultiplyPrize);
+    // At the end of an int the count stays there rather than wrapping.
+    const long long sum = stats.allGems() + static_cast<long long>(gemScore) * game.m_gemMultiplyPrize;
+    stats.allGems(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
 }

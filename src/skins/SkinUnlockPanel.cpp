@@ -131,7 +131,10 @@ void SkinUnlockPanel::RewardedVideo(std::function<void(SkinUnlockPanel&)> reward
     const bool started = ADs::ShowRewardedVideo([self, reward = std::move(reward)](int) {
         if (SkinUnlockPanel* panel = self.Get()) reward(*panel);
     });
-    if (!started) Analytics::SendEvent("NO_REWARDED", "day", Stats::Instance().DaysFromStart(), "level", Stats::Instance().level());
+    if (started) return;
+    Analytics::SendEvent("NO_REWARDED", "day", Stats::Instance().DaysFromStart(), "level", Stats::Instance().level());
+    // Said as the other windows say it, or the button would seem dead.
+    if (UIProc* ui = UIProc::Instance()) ui->NoVideo();
 }
 
 void SkinUnlockPanel::onGetSkinX2() {

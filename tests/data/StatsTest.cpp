@@ -215,6 +215,44 @@ TEST_F(StatsTest, AnUnreadableTimerCountsAsRunOutAndIsSaidOnce) {
     EXPECT_EQ(s.GetParamStr("timer_daily", ""), "10.05.2024 10:00") << "the stored text is kept as it was";
 }
 
+// A saved level, stage row index or counter the game cannot use (a
+// hand-edited or damaged save) reads as the nearest it can, with one line
+// naming the key. A level_Index of -1 activated no stage (the hero fell for
+// ever), and a level at the end of an int overflowed in the HUD's next level.
+TEST_F(StatsTest, SavedValuesOutOfRangeReadAsTheNearestTheGameCanUseSaidOnce) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const struct {
+        const char* key;
+        int saved, reads;
+        std::function<int(Stats&)> read;
+    } cases[] = {
+        {"curr_level", 0, 1, [](Stats& s) { return s.level(); }},
+        {"curr_level", Min, 1, [](Stats& s) { return s.level(); }},
+        {"curr_level", Max, 1000000, [](Stats& s) { return s.level(); }},
+        {"curr_level", 7, 7, [](Stats& s) { return s.level(); }},
+        {"level_Index", -1, 0, [](Stats& s) { return s.levelIndex(); }},
+        {"level_Index", Max, 1000000, [](Stats& s) { return s.levelIndex(); }},
+        {"curr_stage", -3, 0, [](Stats& s) { return s.stage(); }},
+        {"num_coins", -5, 0, [](Stats& s) { return s.coins(); }},
+        {"all_Gems", Min, 0, [](Stats& s) { return s.allGems(); }},
+        {"all_Gems", Max, Max, [](Stats& s) { return s.allGems(); }},
+        {"best_scores", -1, 0, [](Stats& s) { return s.bestScores(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        Prefs& saved = t.engine().GetPrefs();
+        saved.SetInt(c.key, c.saved);
+        ASSERT_TRUE(saved.Save());
+        t.Restart();
+        Stats& s = Stats::Instance();
+        EXPECT_EQ(c.read(s), c.reads);
+        EXPECT_EQ(c.read(s), c.reads);
+        const std::string line = std::string("saved ") + c.key + " " + std::to_string(c.saved) + " is out of range";
+        EXPECT_EQ(TestEngine::LogLinesWith(line), c.saved == c.reads ? 0 : 1) << "once, naming the key";
+    }
+}
+
 TEST_F(StatsTest, DaysTurnAtLocalMidnightWhateverTheTimeOfTheFirstStart) {
     for (const char* start : {"2024-05-10T00:00:00", "2024-05-10T13:37:12", "2024-05-10T23:59:59"}) {
         SCOPED_TRACE(start);

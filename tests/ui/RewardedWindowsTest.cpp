@@ -13,6 +13,7 @@
 #include "platform/services/EventRecorder.h"
 #include "platform/services/ServiceSettings.h"
 #include "skins/SkinBase.h"
+#include "skins/SkinUnlockPanel.h"
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
 #include "ui/UIProc.h"
@@ -61,6 +62,24 @@ void Win(FlightBot& bot) {
     bot.FlyStage(90);
     bot.Wait(4.0);
 }
+
+// The skin panel's own video buttons, offered again on the dearest skin
+// with `paid` of it paid, after its get has paid the run's crystals in: the
+// x2, or the unlock once two more rewards would pay it.
+const std::string kPanel = "UI/GameWin/Panel/Card/SkinUnlockPanel";
+void WinAndGetSkin(FlightBot& bot, bool nearly) {
+    Win(bot);
+    SkinBase& skins = SkinBase::Instance();
+    Stats::Instance().SetParam(SkinBase::kUnlockedKey, skins.GetNumItems() - 2);
+    const int price = skins.GetItemPriceFull(skins.GetLastClosed());
+    const int reward = Stats::Instance().gems() * Game::Instance()->m_gemMultiplyPrize;
+    Stats::Instance().SetParam(SkinBase::kCoinsKey, nearly ? price - 2 * reward : 0);
+    Engine::Get().GetScene().FindByPath(kPanel)->GetComponent<SkinUnlockPanel>()->ShowOffer(true);
+    bot.Click(kPanel + "/GetSkin");
+    bot.Wait(0.5);
+}
+void WinAndGetSkinX2(FlightBot& bot) { WinAndGetSkin(bot, false); }
+void WinNearlyPaidAndGetSkin(FlightBot& bot) { WinAndGetSkin(bot, true); }
 
 const char* const kGameOverContinue = "UI/GameOver/Panel/Card/Continue";
 const char* const kRingContinue = "UI/RingCounter/Panel/Card/ContinuePanel/Continue";
@@ -158,7 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
              {"MainMenu"}, 2, 0, "waiting", 2, false},
         Case{"x2_closed_early", 2, Win, kX2, Watch::ClosedEarly, {}, {"GameWin"}, 1, 2, "won", 0, true},
         Case{"x2_without_a_video", 2, Win, kX2, Watch::NoneLoaded, {"analytics NO_REWARDED"},
-             {"GameWin", "Message"}, 1, 2, "won", 0, true}),
+             {"GameWin", "Message"}, 1, 2, "won", 0, true},
+        // They used to say nothing, as if the button were dead.
+        Case{"skin_x2_without_a_video", 2, WinAndGetSkinX2, "UI/GameWin/Panel/Card/SkinUnlockPanel/GetSkinX2",
+             Watch::NoneLoaded, {R"(analytics NO_REWARDED {"day":0,"level":1})"},
+             {"GameWin", "SkinUnlockPanel", "Message"}, 1, 2, "won", 0, true},
+        Case{"skin_unlock_without_a_video", 2, WinNearlyPaidAndGetSkin,
+             "UI/GameWin/Panel/Card/SkinUnlockPanel/UnlockSkinX2", Watch::NoneLoaded,
+             {R"(analytics NO_REWARDED {"day":0,"level":1})"}, {"GameWin", "SkinUnlockPanel", "Message"}, 1, 2, "won", 0,
+             true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
