@@ -1,6 +1,6 @@
 // A run recorded as it was flown plays back the same: whatever the frames
 // were on either side, and after a restart that left moving slabs in mid
-// swing and a timed call of the hero still due.
+// swing (and ended the hero's timed calls of the run before).
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -130,7 +130,7 @@ TEST(ReplayedRun, PlaysTheSameWhateverTheFramesOnEitherSide) {
     ExpectSame(Play(replay, 1.0f / 33.0f), flown, "frames of 1/33 s");
 }
 
-TEST(ReplayedRun, AfterARestartKeepsTheSlabsSwingAndTheHerosCallsStillDue) {
+TEST(ReplayedRun, AfterARestartKeepsTheSlabsSwingAndNoneOfTheRunBeforesCalls) {
     Replay replay;
     End flown;
     {
@@ -152,6 +152,6 @@ TEST(ReplayedRun, AfterARestartKeepsTheSlabsSwingAndTheHerosCallsStillDue) {
         replay = *RunRecorder::Current()->LastRun();
     }
     EXPECT_FALSE(replay.carried.empty());
-    EXPECT_EQ(replay.pending, std::vector<std::string>{"EnableDiveDetect"}) << "left from the first run";
+    EXPECT_EQ(replay.pending, std::vector<std::string>{}) << "the restart ended the first run's dive call";
     ExpectSame(Play(replay, 1.0f / 45.0f), flown, "frames of 1/45 s");
 }
