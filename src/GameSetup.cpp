@@ -6,7 +6,14 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
+#include "game/Level.h"
+#include "game/Replay.h"
+#include "game/ReplayPlayer.h"
 #include "game/RingCounter.h"
+#include "game/RunRecorder.h"
+#include "game/RunWatch.h"
+#include "game/StageSet.h"
+#include "hero/Ghost.h"
 #include "hero/Hero.h"
 #include "hero/HeroTypes.h"
 #include "level/FinishBoxAction.h"
@@ -19,12 +26,13 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/prefs/BoundedRead.h"
+#include "platform/scene/Node.h"
 #include "services/ServicesTypes.h"
 #include "skins/SkinBase.h"
 #include "skins/SkinsTypes.h"
 #include "ui/UIProc.h"
 #include "ui/UiTypes.h"
-#include "ui/Window.h"
 
 EngineConfig GameSetup::Prepare(const std::string& assetsDir) { return EngineSetup::Prepare(assetsDir, &RegisterTypes); }
 
@@ -85,6 +93,26 @@ nlohmann::ordered_json SoundsReport() {
     return list;
 }
 
+// A replay's run as recorded and as it played here; null when none plays.
+nlohmann::ordered_json ReplayReport() {
+    const ReplayPlayer* player = ReplayPlayer::Current();
+    if (!player || !player->Given()) return nullptr;
+    auto end = [](const Replay& r) {
+        return nlohmann::ordered_json{{"outcome", r.outcome}, {"outcome_step", r.outcomeStep}, {"rings", r.rings},
+                                      {"gems", r.gems}, {"multiplier", r.multiplier}, {"steps", r.steps}, {"hero", Vec(r.hero)}};
+    };
+    const Replay& recorded = player->Recorded();
+    const Replay played = player->Played();
+    nlohmann::ordered_json j;
+    j["level"] = recorded.level;
+    j["stage"] = recorded.stage;
+    j["recorded"] = end(recorded);
+    j["played"] = end(played);
+    j["done"] = player->Done();
+    j["failure"] = player->Failure();
+    return j;
+}
+
 nlohmann::ordered_json HapticsReport() {
     RecordingHaptics* rec = Haptics::Recorder();
     if (!rec) return nullptr;
@@ -96,11 +124,63 @@ nlohmann::ordered_json HapticsReport() {
 }  // namespace
 
 std::string GameSetup::PrepareRun() {
-    const EngineConfig& config = Engine::Get().Config();
+    Engine& engine = Engine::Get();
+    engine.AdoptSystem(std::make_unique<RunRecorder>(engine));
+    engine.AdoptSystem(std::make_unique<ReplayPlayer>(engine));
+    engine.AdoptSystem(std::make_unique<RunWatch>(engine));
+    const EngineConfig& config = engine.Config();
     if (config.startLevel < 0) return {};
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return "--level: the scene has no level manager";
     return lm->StartAt(config.startLevel, config.startStage);
+}
+
+namespace {
+// The replay of --replay, between its check and its start.
+std::optional<Replay> g_loaded;
+}  // namespace
+
+std::string GameSetup::LoadReplay(const std::string& file, const std::string& assetsDir) {
+    g_loaded.reset();
+    std::string text, why;
+    if (!ReadAtMost(file, Replay::MaxBytes, text, why)) return why;
+    Replay replay;
+    if (why = replay.Parse(text); !why.empty()) return why;
+    if (why = replay.CheckFor(UPDRAFT_VERSION, StageSet::Id(assetsDir)); !why.empty()) return why;
+    g_loaded = std::move(replay);
+    return {};
+}
+
+std::string GameSetup::PlayReplay(bool quitAtEnd) {
+    if (!g_loaded) return "no replay was loaded";
+    Replay replay = std::move(*g_loaded);
+    g_loaded.reset();
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return "the scene has no level manager";
+    const Level* object = lm->StageObjectOf(replay.level, replay.stage);
+    if (!object || object->GetNode()->Name() != replay.object)
+        return "level " + std::to_string(replay.level) + " has no stage " + std::to_string(replay.stage) + " on " + replay.object;
+    if (const std::string why = lm->StartAt(replay.level, replay.stage); !why.empty()) return why;
+    Engine& engine = Engine::Get();
+    if (!ReplayPlayer::Current()) engine.AdoptSystem(std::make_unique<ReplayPlayer>(engine));
+    ReplayPlayer::Current()->Play(std::move(replay), quitAtEnd);
+    return {};
+}
+
+void GameSetup::RefuseReplay(const std::string& why) {
+    if (ReplayPlayer* player = ReplayPlayer::Current()) player->Refuse(why);
+}
+
+std::string GameSetup::ReplayFailure() {
+    const ReplayPlayer* player = ReplayPlayer::Current();
+    return player ? player->Failure() : std::string();
+}
+
+std::string GameSetup::LastReplay() {
+    if (const RunRecorder* recorder = RunRecorder::Current())
+        if (const std::optional<Replay> run = recorder->LastRun()) return run->Write();
+    if (const ReplayPlayer* player = ReplayPlayer::Current(); player && player->Given()) return player->Recorded().Write();
+    return {};
 }
 
 void GameSetup::AddReportFields(Report& report) {
@@ -130,12 +210,17 @@ void GameSetup::AddReportFields(Report& report) {
     report.Add("skin", [] { return nlohmann::ordered_json(SkinBase::Instance().GetLastOpened()); });
     report.Add("skin_progress", SkinProgressReport);
     report.Add("windows", [] {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        if (UIProc* ui = UIProc::Instance())
-            for (Window* w : ui->VisibleWindows()) names.push_back(w->GetNode()->Name());
-        return names;
+        const UIProc* ui = UIProc::Instance();
+        return ui ? nlohmann::ordered_json(ui->VisibleWindowNames()) : nlohmann::ordered_json::array();
     });
     report.Add("hero", HeroReport);
     report.Add("sounds", SoundsReport);
     report.Add("haptics", HapticsReport);
+    report.Add("replay", ReplayReport);
+    // The best run's ghost, where it flies at the end; null while none does.
+    report.Add("ghost", [] {
+        glm::vec3 at;
+        const Ghost* ghost = Ghost::Instance();
+        return ghost && ghost->Flying(at) ? nlohmann::ordered_json{{"pos", Vec(at)}} : nlohmann::ordered_json(nullptr);
+    });
 }

@@ -5,7 +5,8 @@
 #include "platform/app/Engine.h"
 
 // Everything the game adds to the engine: its component types, its report
-// fields and the start the command line chooses (--level, --stage).
+// fields, the start the command line chooses (--level, --stage), the run
+// recorder, and the replays of --replay and --save-replay.
 class GameSetup {
 public:
     static void RegisterTypes();
@@ -13,5 +14,12 @@ public:
     static EngineConfig Prepare(const std::string& assetsDir);
     static void AddReportFields(Report& report);
     static std::string PrepareRun();
-    static GameHooks Hooks() { return {&RegisterTypes, &AddReportFields, &PrepareRun}; }
+    static std::string LoadReplay(const std::string& file, const std::string& assetsDir);
+    static std::string PlayReplay(bool quitAtEnd);
+    static void RefuseReplay(const std::string& why);
+    static std::string ReplayFailure();
+    static std::string LastReplay();
+    static GameHooks Hooks() {
+        return {&RegisterTypes, &AddReportFields, &PrepareRun, {&LoadReplay, &PlayReplay, &RefuseReplay, &ReplayFailure, &LastReplay}};
+    }
 };

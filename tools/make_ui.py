@@ -362,26 +362,27 @@ def main_menu():
                             extra=[icon("Muted", "slash", 110, (0, 0), "#F0475B"), caption(text)],
                             extra_fields={"m_isOn": False, "m_mark": "Settings/Panel/" + name + "/Muted",
                                           "m_onValueChanged": call(".", "WndMainMenu", method)})
-    sfx = switch("Sound", "sound", "SOUND", 200, "onClickMute")
-    vib = switch("Vibration", "vibro", "VIBRATION", 0, "onClickVibro")
-    rate = round_button("RateUs", "star", "orange", FINGER, (-200, 22), call(".", "WndMainMenu", "onClickRateUS"),
+    sfx = switch("Sound", "sound", "SOUND", 300, "onClickMute")
+    vib = switch("Vibration", "vibro", "VIBRATION", 100, "onClickVibro")
+    ghost = switch("Ghost", "ghost", "GHOST", -100, "onClickGhost")  # the best run flown beside the hero
+    rate = round_button("RateUs", "star", "orange", FINGER, (-300, 22), call(".", "WndMainMenu", "onClickRateUS"),
                         extra=[caption("RATE US")])
-    row = (620, 270)
+    row = (820, 270)
     panel = node("Panel", [rect(row, (0, -1025), (0.5, 1)), {"type": "PopIn", "m_from": 0.7},
-                           {"type": "WideLayout", "m_anchor": [1, 1], "m_position": [-20 - row[0] / 2, wide_gear_at[1] - 250], "m_keepSafe": True}], [
+                           {"type": "WideLayout", "m_anchor": [1, 1], "m_position": [-20 - row[0] / 2, wide_gear_at[1] - 340], "m_keepSafe": True}], [
         node("Back", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.6)]),
-        sfx, vib, rate,
+        sfx, vib, ghost, rate,
     ], active=False)
     settings = node("Settings", [stretch()], [panel, settings_btn])
     menu = {"type": "WndMainMenu", "m_settings": "Settings/Panel", "m_btnDubl": "HowToPlay",
-            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration", "m_txtLevel": "Title/Level/Text",
-            "m_title": "Title/Name"}
+            "m_sfxMute": "Settings/Panel/Sound", "m_vibroMute": "Settings/Panel/Vibration", "m_ghostOff": "Settings/Panel/Ghost",
+            "m_txtLevel": "Title/Level/Text", "m_title": "Title/Name"}
     bottom_shade = node("Shade", [rect((0, 0), (0, 0), (0, 0), (1, 0.4), (0.5, 0)),
                                   image("#FFFFFF", gradient=([0.05, 0.1, 0.3, 0.0], [0.05, 0.1, 0.3, 0.45]))])
     # Beside the gear.
     purse = wallet((gear_at[0] - 240, gear_at[1] - 20), (wide_gear_at[0] - 240, wide_gear_at[1]))
     root = node("MainMenu", [stretch(), menu], [bottom_shade, title, hint, settings, purse], active=False)
-    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level (or, over a level's next stage, the stage), how to play, and the settings (sound, vibration, rate us).")
+    prefab("main_menu.json", root, "The main menu over a fresh run: the title and level (or, over a level's next stage, the stage), how to play, and the settings (sound, vibration, the best run's ghost, rate us).")
 
 
 # ---------------------------------------------------------------- game over
@@ -445,20 +446,26 @@ def ring_counter():
         text_node("Short", "NOT ENOUGH RINGS", 50, (700, 80), (0, 100), "#F0475B"),
         cont,
     ], active=False)
-    no_thanks = link("NoThanks", "RETRY THIS STAGE", pos=(0, -370), on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
+    no_thanks = link("NoThanks", "RETRY THIS STAGE", size=(480, FINGER), pos=(-180, -360), text_size=42, on_click=call(UI, "UIProc", "onClickResetSubLevel"), active=False)
     wnd = {"type": "wndRingCounter", "m_NextPanel": "Panel/Card/NextPanel", "m_ContinuePanel": "Panel/Card/ContinuePanel",
            "m_noThanks": "Panel/Card/NoThanks", "m_continue": "Panel/Card/ContinuePanel/Continue",
            "m_ringScoreText": "Panel/Card/Count/Score", "m_ringAmountText": "Panel/Card/Count/Amount",
            "m_txtTimer": "Panel/Card/ContinuePanel/Continue/Timer/Seconds",
            "m_timerBar": "Panel/Card/ContinuePanel/Continue/TimeBar/Fill", "m_txtTitle": "Panel/Card/Banner/Text"}
-    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green", [count, caption, next_panel, continue_panel, no_thanks],
-                                        banner_text_size=68))
+    # Watch shares the foot's row with no thanks; what is above moves up a little to make room.
+    for n in (count, caption, next_panel, continue_panel):
+        n["components"][0]["m_anchoredPosition"][1] += 20
+    root = window("RingCounter", wnd, card((880, 900), "STAGE CLEAR!", "green",
+                                          [count, caption, next_panel, continue_panel, no_thanks, watch_button((260, -360), (340, FINGER), 40)],
+                                          banner_text_size=68))
     prefab("ring_counter.json", root, "The ring-counter window after a stage: the rings passed count up; enough go on to the next stage, too few offer a continue by video or another try.")
 
 
 # ---------------------------------------------------------------- win
 
 WIN_WIDE = (1500, 700)  # the win window's card held sideways: two columns under the banner
+WIN_FOOT = 200  # upright, the win card's foot under the skin offer, where Watch is
+WIN_TALL = (880, 1040 + WIN_FOOT)
 
 def game_win():
     rays = node("Rays", [rect((1500, 1500), (0, 330)), image([1, 0.93, 0.6, 0.55], "rays"), {"type": "Spin", "m_period": 14}])
@@ -484,7 +491,7 @@ def game_win():
         button("Next", "NEXT", "green", (640, 170), (0, 0), call(UI, "UIProc", "onClickNextSubLevel"), "next", text_size=70),
     ], active=False)
     # Under the card upright; sideways over its top right corner, beside the banner.
-    social = node("Social", [rect((520, FINGER), (0, -610)), wide((650, 440))], [
+    social = node("Social", [rect((520, FINGER), (0, -WIN_TALL[1] / 2 - 90)), wide((650, 440))], [
         button("Follow", "FOLLOW US", "red", (520, FINGER), (0, 0), call(".", "wndGameWin", "onClickInstagram"), "social",
                text_size=54),
     ], active=False)
@@ -498,7 +505,12 @@ def game_win():
            "m_skinUnlockPanel": "Panel/Card/SkinUnlockPanel",
            "// m_instagramPage": "the maker's page, until the remote setting url_instargam says otherwise",
            "m_instagramPage": "https://www.instagram.com/updraft.game/"}
-    panel = card((880, 1040), "LEVEL 1\nCOMPLETED!", "orange", content, banner_size=(760, 250), banner_text_size=64,
+    # Watch has the card's foot upright, under the skin offer's cover; what is above it moves up to make room.
+    # Sideways it stands over the card's top left corner, beside the banner, as the social button does right.
+    for n in (prize, multiply, next_panel):
+        n["components"][0]["m_anchoredPosition"][1] += WIN_FOOT / 2
+    watch_at = sideways(watch_button((0, -WIN_TALL[1] / 2 + 95)), (-580, 410))
+    panel = card(WIN_TALL, "LEVEL 1\nCOMPLETED!", "orange", content + [watch_at], banner_size=(760, 250), banner_text_size=64,
                  wide_size=WIN_WIDE)
     panel["children"].append(social)
     root = window("GameWin", wnd, panel, extra_before=[rays])
@@ -567,7 +579,7 @@ def skin_unlock_panel():
     cover = sideways(node("Cover", [rect((880, 888), (0, -76)), image(CARD, "rounded", True, border_scale=1.2)]),
                      (0, -60), (WIN_WIDE[0], WIN_WIDE[1] - 120))
     title = sideways(text_node("Title", "NEW SKIN", 50, (700, 64), (0, 325), MUTED), (left, 166))
-    root = node("SkinUnlockPanel", [rect((880, 1040), (0, 0)), wide((0, 0), WIN_WIDE), panel], [cover, title, stage, picture, tag, unlocked] + buttons + [coins], active=False)
+    root = node("SkinUnlockPanel", [rect((880, 1040), (0, WIN_FOOT / 2)), wide((0, 0), WIN_WIDE), panel], [cover, title, stage, picture, tag, unlocked] + buttons + [coins], active=False)
     prefab("skin_unlock_panel.json", root, "The win window's skin offer (SkinUnlockPanel): the next skin's picture filling up with the crystals paid into it, the price still to pay, and the buttons of each step. It lies over the window's card, under its banner.")
 
 
@@ -616,6 +628,31 @@ def pause():
     prefab("pause.json", root, "The pause over a run the application left in mid-flight; a tap resumes.")
 
 
+# ---------------------------------------------------------------- watch
+
+def watch_button(pos, size=(340, FINGER), text_size=46):
+    """At an end-of-run window's card's foot: the run just flown, played again."""
+    return button("Watch", "WATCH", "blue", size, pos, call(UI, "UIProc", "onClickWatch"), "play", text_size=text_size)
+
+
+def watch():
+    # The whole screen skips: a tap anywhere, the speed button aside.
+    skip = node("Skip", [stretch(), image([0, 0, 0, 0], raycast=True), {"type": "Button", "m_onClick": call(".", "WndWatch", "onClickSkip")}])
+    # Bottom up, in the safe area: the hint, the speed, what this is.
+    badge = node("Badge", [rect((420, 100), (0, 420), (0.5, 0))], [
+        node("Pill", [stretch(), image([0.05, 0.1, 0.3, 0.45], "rounded", True, border_scale=1.1)]),
+        icon("Icon", "play", 56, (-150, 0)),
+        node("Text", [rect((300, 100), (30, 2)), label("WATCHING", 48, "#FFFFFF")]),
+    ])
+    speed = button("Speed", "1x", "white", (220, FINGER), (0, 240), call(".", "WndWatch", "onClickSpeed"), text_size=60,
+                   anchor=(0.5, 0))
+    hint = node("Hint", [rect((700, 70), (0, 100), (0.5, 0)), label("TAP TO SKIP", 40, [1, 1, 1, 0.8])])
+    wnd = {"type": "WndWatch", "m_speedText": "Bottom/Speed/Text"}
+    bottom = node("Bottom", [stretch(), {"type": "InSafeArea"}], [badge, hint, speed])
+    root = node("Watch", [stretch(), wnd], [skip, bottom], active=False)
+    prefab("watch.json", root, "Over a run watched again: what it is, its speed (1x or 2x), and a tap anywhere (or Back) to skip it.")
+
+
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
@@ -629,13 +666,15 @@ def dev_menu():
         button("NextLevel", "NEXT LEVEL", "blue", (560, 130), (0, 640), call("Panel", "DevMenu", "OnClickNextLevel"), "next", text_size=52),
         button("PrevLevel", "PREV LEVEL", "blue", (560, 130), (0, 480), call("Panel", "DevMenu", "OnClickPrevLevel"), text_size=52),
         button("ClearSave", "CLEAR SAVE", "red", (560, 130), (0, 320), call("Panel", "DevMenu", "OnClickClearSave"), "close", text_size=52),
+        button("SaveReplay", "SAVE REPLAY", "blue", (560, 130), (0, 160), call("Panel", "DevMenu", "OnClickSaveReplay"), "play",
+               text_size=52),
     ]
-    log = node("Log", [rect((600, 980), (0, -230)), label("", 22, "#D8E2FF", "Left")], active=False)
+    log = node("Log", [rect((600, 820), (0, -330)), label("", 22, "#D8E2FF", "Left")], active=False)
     panel = node("Panel", [rect((660, 1560)), {"type": "FitToScreen", "m_margin": 30}, {"type": "DevMenu"}], [
         node("Back", [stretch(), image([0.03, 0.05, 0.14, 0.86], "rounded", True, border_scale=1.0)]),
     ] + buttons + [log], active=False)
     root = node("Dev", [stretch()], [panel, toggle])
-    prefab("dev_menu.json", root, "The developer menu (a development build only): one level forward or back, clear the save, and the debug log; the toggle opens and closes it.")
+    prefab("dev_menu.json", root, "The developer menu (a development build only): one level forward or back, clear the save, write the last run's replay, and the debug log; the toggle opens and closes it.")
 
 
 # ---------------------------------------------------------------- the UI
@@ -651,6 +690,7 @@ PARTS = [
     ("GameOver", "game_over.json", game_over, "m_wndGameOver", True),
     ("GameWin", "game_win.json", game_win, "m_wndGameWin", True),
     ("RateUS", "rate_us.json", rate_us, "m_wndRateUS", True),
+    ("Watch", "watch.json", watch, "m_wndWatch", True),
     ("Message", "message.json", message, "m_msg", True),
     ("Pause", "pause.json", pause, None, True),
     ("Dev", "dev_menu.json", dev_menu, None, False),

@@ -259,6 +259,18 @@ std::vector<Sprite> Sprites() {
          [](Picture& p) {
              p.Fill([](vec2 q) { return Segment(q, vec2(22, 22), vec2(106, 106), 8); }, White);
          }},
+        // The best run's ghost: a sheet with a wavy hem and two eyes.
+        {"ghost", 128, 128,
+         [](Picture& p) {
+             p.Fill(
+                 [](vec2 q) {
+                     float d = Union(Circle(q, vec2(64, 54), 36), Box(q, vec2(64, 80), vec2(36, 28), 2));
+                     for (float x : {52.0f, 76.0f, 100.0f}) d = Cut(d, Circle(q, vec2(x, 112), 10));
+                     return d;
+                 },
+                 White);
+             p.Erase([](vec2 q) { return Union(Circle(q, vec2(50, 52), 8), Circle(q, vec2(78, 52), 8)); });
+         }},
         {"play", 128, 128,
          [](Picture& p) {
              const std::vector<vec2> tri = {{40, 26}, {104, 64}, {40, 102}};

@@ -4,7 +4,10 @@
 #include "data/Stats.h"
 #include "data/Vibro.h"
 #include "game/LevelManager.h"
+#include "game/ReplayPlayer.h"
 #include "game/RingCounter.h"
+#include "game/RunRecorder.h"
+#include "game/RunWatch.h"
 #include "game/RunHud.h"
 #include "game/SkinWearer.h"
 #include "platform/app/DebugLog.h"
@@ -48,6 +51,8 @@ void Game::OnStart() {
 void Game::OnAppPause() { onClick(false); }
 
 void Game::Restart() {
+    // The run before ends as it stood, before anything of it is reset.
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->EndRun();
     // Left before its card came: the crash still counts for the best score.
     if (m_cardDue) {
         CancelInvoke("ShowGameOverCard");
@@ -82,8 +87,11 @@ void Game::Restart() {
         }
     }
     if (SkinWearer* skins = SkinWearer::Get()) skins->EnableSkin();
-    SendLevelEvent("LEVEL_START");
-    EventTracker::SendEvent("level_start", "level", stats.level());
+    if (!Quiet()) {
+        SendLevelEvent("LEVEL_START");
+        EventTracker::SendEvent("level_start", "level", stats.level());
+    }
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->RunStarted();
 }
 
 void Game::SendLevelEvent(const char* eventName) {
@@ -93,8 +101,14 @@ void Game::SendLevelEvent(const char* eventName) {
 }
 
 void Game::onClick(bool pressed) {
+    if (ReplayPlayer* replay = ReplayPlayer::Current(); replay && replay->Playing()) return;
+    Touch(pressed);
+}
+
+void Game::Touch(bool pressed) {
     // Touches while the game is still coming up are not the player's.
     if (Engine::Get().GetClock().Time() < 0.6f) return;
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->Touch(pressed);
     if (pressed && m_ui) m_ui->ShowMainMenu(false);
     if (m_hero) {
         m_hero->onClick(pressed);
@@ -105,8 +119,10 @@ void Game::onClick(bool pressed) {
 
 void Game::onGameOver() {
     Stats& stats = Stats::Instance();
-    SendLevelEvent("LEVEL_FAIL");
-    EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    if (!Quiet()) {
+        SendLevelEvent("LEVEL_FAIL");
+        EventTracker::SendEvent("level_finish", "level", stats.level(), "result", "lose");
+    }
     SoundsMan::Play("4pok", 0.0f);
     if (m_cameraController) m_cameraController->ShowCrash();
     m_state = RunState::Crashed;
@@ -129,12 +145,12 @@ void Game::ShowGameOverCard() {
 }
 
 void Game::onComplete() {
-    SendLevelEvent("LEVEL_COMPL");
+    if (!Quiet()) SendLevelEvent("LEVEL_COMPL");
     m_state = RunState::Landing;
 }
 
 void Game::onFinish() {
-    EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
+    if (!Quiet()) EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
     m_isFinished = true;
     SoundsMan::Play("game_completed", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
@@ -152,6 +168,19 @@ void Game::AdHidden(bool rewarded) {
     // The player's own settings come back, whatever they were before the video.
     Vibro::Mute(Stats::Instance().muteVibro());
     SoundsMan::MuteSFX(Stats::Instance().muteSFX());
+}
+
+Component* Game::HeroComponent() const { return dynamic_cast<Component*>(m_hero.Get()); }
+
+void Game::PutStand(const Stand& s) {
+    m_gemMultiplyPrize = s.multiplier;
+    m_isFinished = s.finished;
+    m_state = static_cast<RunState>(s.state);
+}
+
+bool Game::Quiet() {
+    const RunWatch* watch = RunWatch::Current();
+    return watch && watch->Active();
 }
 
 const char* Game::Outcome() const {

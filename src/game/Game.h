@@ -38,7 +38,10 @@ public:
         Restart();
         m_continued = true;
     }
+    // The player's touch; while a replay plays, the replay's touches reach
+    // the hero instead (Touch) and the player's do not.
     void onClick(bool pressed);
+    void Touch(bool pressed);
     void onGameOver();
     // The game-over card, once the crash has been seen.
     void ShowGameOverCard();
@@ -52,6 +55,19 @@ public:
 
     // How the run stands, for the report: waiting, flying, crashed, stage_finished, landing, won.
     const char* Outcome() const;
+    // The hero as the component it is, for its timed calls; null without one.
+    Component* HeroComponent() const;
+
+    // How a run stood at its end, for a watch of it to put back afterwards.
+    struct Stand {
+        int multiplier = 1;
+        bool finished = false;
+        int state = 0;
+    };
+    Stand GetStand() const { return {m_gemMultiplyPrize, m_isFinished, static_cast<int>(m_state)}; }
+    void PutStand(const Stand& s);
+    // While a run is watched again nothing of it is sent to analytics.
+    static bool Quiet();
 
     void OnStart() override;
     void OnAppPause() override;

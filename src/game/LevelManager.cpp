@@ -62,6 +62,13 @@ int LevelManager::FirstIndexOf(int level) const {
     return index;
 }
 
+Level* LevelManager::StageObjectOf(int level, int stage) const {
+    if (level < 1 || stage < 0 || stage >= StageCount(level)) return nullptr;
+    int index = FirstIndexOf(level) + stage;
+    if (index >= static_cast<int>(m_levels.size())) index = 2;  // as ActivateLevel goes on
+    return index >= 0 && index < static_cast<int>(m_levels.size()) ? m_levels[index].Get() : nullptr;
+}
+
 void LevelManager::LoadLevel() {
     m_SubLevelsAmount = StageCount(Stats::Instance().level());
     if (Game* game = Game::Instance(); game && game->m_ui)

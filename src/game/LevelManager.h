@@ -40,6 +40,9 @@ public:
     // The stage row index of the level's first stage, reached as playing up to
     // it would (past the row's end play goes on from its third object).
     int FirstIndexOf(int level) const;
+    // The stage object that stage S of level N is played on, as StartAt and
+    // LoadLevel reach it; null when there is none.
+    Level* StageObjectOf(int level, int stage) const;
     void NextSubLevel();
     void ResetLevelProgress() { m_SubLevelIndex = 0; }
     bool CanCountie() const { return m_SubLevelIndex != 0; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class RunHud;
 
@@ -21,6 +22,11 @@ public:
     virtual void EndContinueOffer(RunWindow) {}
     // A rewarded video was asked for and none was ready: the window stays as it is.
     virtual void NoVideo() {}
+    // A run is watched again: the end-of-run windows step aside for the
+    // watch's own (no other opens meanwhile), and come back after it.
+    virtual void Watching(bool) {}
+    // A message box: what the player should know (a replay that cannot be played).
+    virtual void Message(const std::string&) {}
     // Whether the window is on screen now (a delayed one counts once it has opened).
     virtual bool IsOpen(RunWindow) const { return false; }
     // The run is over (a restart): what it still had due on the screens goes

@@ -6,6 +6,7 @@
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/TypeBuilder.h"
@@ -65,7 +66,7 @@ void HeroBooster::BoosterAction() {
     if (hero->m_rb) hero->m_rb->AddForce(glm::vec3(0, 0, 1) * m_forceBoost, ForceMode::Force);
     const float attitude = Math::Lerp(hero->State().attitude, 1.0f, dt);
     hero->SetAttitude(attitude);
-    GetNode()->SetLocalRotation(Math::Pitch(-std::acos(Math::Clamp(attitude, -1.0f, 1.0f))));
+    GetNode()->SetLocalRotation(Math::Pitch(-Math::Acos(Math::Clamp(attitude, -1.0f, 1.0f))));
 }
 
 void HeroBooster::OnFixedUpdate() {

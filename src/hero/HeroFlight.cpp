@@ -8,6 +8,7 @@
 #include "hero/HeroMoveForward.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
@@ -20,7 +21,7 @@ const glm::vec3 Down(0, -1, 0);
 const glm::vec3 FlightMin(0, -40, 0);
 const glm::vec3 FlightMax(0, 40, 30);
 
-float Acos(float a) { return std::acos(Math::Clamp(a, -1.0f, 1.0f)); }
+float Acos(float a) { return Math::Acos(Math::Clamp(a, -1.0f, 1.0f)); }
 
 }  // namespace
 

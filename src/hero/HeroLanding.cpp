@@ -17,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/DebugLog.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -29,7 +30,7 @@ const glm::vec3 Up(0, 1, 0);
 const glm::vec3 Down(0, -1, 0);
 const glm::vec3 Forward(0, 0, 1);
 
-float Acos(float a) { return std::acos(Math::Clamp(a, -1.0f, 1.0f)); }
+float Acos(float a) { return Math::Acos(Math::Clamp(a, -1.0f, 1.0f)); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "hero/DustEffect.h"
 #include "hero/HandsTrail.h"
 #include "hero/Hero.h"
+#include "hero/Ghost.h"
 #include "hero/HeroBooster.h"
 #include "hero/HeroMoveForward.h"
 #include "hero/HeroShadow.h"
@@ -20,4 +21,5 @@ void RegisterHeroTypes() {
     CameraController::RegisterType();
     CameraScaler::RegisterType();
     WindSound::RegisterType();
+    Ghost::RegisterType();
 }

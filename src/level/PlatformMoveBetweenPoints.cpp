@@ -1,5 +1,9 @@
 #include "level/PlatformMoveBetweenPoints.h"
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/app/DebugLog.h"
@@ -131,6 +135,41 @@ void PlatformMoveBetweenPoints::OnFixedUpdate() {
     y = Math::Lerp(m_currentPoint.y, m_targetPos.y, m_offset);
     z = Math::Lerp(m_currentPoint.z, m_targetPos.z, m_offset);
     if (RigidBody* body = m_movedRigidbogy.Get()) body->MovePosition({x, y, z});
+}
+
+// The segment, its progress and time, where the body stands and the flags.
+std::string PlatformMoveBetweenPoints::SaveCarried() const {
+    const RigidBody* body = m_movedRigidbogy.Get();
+    const glm::vec3 at = body ? body->GetNode()->Position() : glm::vec3(x, y, z);
+    std::string s;
+    char buf[32];
+    for (float v : {m_offset, m_currentMoveTime, m_currentPoint.x, m_currentPoint.y, m_currentPoint.z, m_targetPos.x,
+                    m_targetPos.y, m_targetPos.z, at.x, at.y, at.z}) {
+        std::snprintf(buf, sizeof buf, "%.9g ", static_cast<double>(v));
+        s += buf;
+    }
+    return s + std::to_string(m_targetPoint) + " " + (m_moveForward ? "1" : "0") + " " + (m_isWorking ? "1" : "0");
+}
+
+bool PlatformMoveBetweenPoints::RestoreCarried(const std::string& words) {
+    std::istringstream in(words);
+    float v[11];
+    for (float& f : v)
+        if (!(in >> f) || !std::isfinite(f)) return false;
+    int target = 0, forward = 0, working = 0;
+    std::string extra;
+    if (!(in >> target >> forward >> working) || (in >> extra)) return false;
+    if (target < 0 || target >= Count() || (forward != 0 && forward != 1) || (working != 0 && working != 1)) return false;
+    m_offset = v[0];
+    m_currentMoveTime = v[1];
+    m_currentPoint = {v[2], v[3], v[4]};
+    m_targetPos = {v[5], v[6], v[7]};
+    x = v[8], y = v[9], z = v[10];
+    m_targetPoint = target;
+    m_moveForward = forward == 1;
+    m_isWorking = working == 1;
+    if (RigidBody* body = m_movedRigidbogy.Get()) body->GetNode()->SetPosition({x, y, z});
+    return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/CarriedState.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/KeptState.h"
 
@@ -12,8 +13,10 @@ class RigidBody;
 // Moves a platform's body along way points, one straight segment at a time
 // at constant speed, in one of five loop modes. The body moves through the
 // physics engine, so what rests on it rides along. A stage out of play keeps
-// where it was on its way, so it goes on from there as after a disable.
-class PlatformMoveBetweenPoints : public Component, public KeptState {
+// where it was on its way, so it goes on from there as after a disable; and
+// as its phase goes on through a restart, a replay carries it (checked, since
+// a replay comes from outside).
+class PlatformMoveBetweenPoints : public Component, public KeptState, public CarriedState {
 public:
     enum class Loop : int { None = 0, PingPong = 1, Circle = 2, Repeat = 3, PingPongByStep = 4 };
 
@@ -34,6 +37,9 @@ public:
     float m_minTime = 3.0f;
     float m_maxTime = 6.0f;
     float m_currentMoveTime = 5.0f;
+
+    std::string SaveCarried() const override;
+    bool RestoreCarried(const std::string& words) override;
 
     void OnStart() override;
     void OnFixedUpdate() override;

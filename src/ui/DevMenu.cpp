@@ -3,6 +3,7 @@
 #include "data/Stats.h"
 #include "game/Game.h"
 #include "game/RunFlow.h"
+#include "game/RunRecorder.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -29,6 +30,10 @@ void DevMenu::OnClickClearSave() {
     Engine::Get().RequestReload();
 }
 
+void DevMenu::OnClickSaveReplay() {
+    if (RunRecorder* recorder = RunRecorder::Current()) recorder->SaveLastRun();
+}
+
 void DevMenu::RegisterType() {
     TypeRegistry::Instance()
         .Register<DevMenu>("DevMenu")
@@ -36,5 +41,6 @@ void DevMenu::RegisterType() {
         .Method("OnClickDevMenu", &DevMenu::OnClickDevMenu)
         .Method("OnClickNextLevel", &DevMenu::OnClickNextLevel)
         .Method("OnClickPrevLevel", &DevMenu::OnClickPrevLevel)
-        .Method("OnClickClearSave", &DevMenu::OnClickClearSave);
+        .Method("OnClickClearSave", &DevMenu::OnClickClearSave)
+        .Method("OnClickSaveReplay", &DevMenu::OnClickSaveReplay);
 }

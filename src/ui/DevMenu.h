@@ -2,7 +2,7 @@
 #include "platform/scene/Component.h"
 
 // The developer menu (a development build only): one level forward or back,
-// and a wipe of all saved data. A toggle button outside the panel opens and
+// a wipe of all saved data, and the last run written as a replay. A toggle button outside the panel opens and
 // closes it, so it can open the hidden panel again.
 class DevMenu : public Component {
 public:
@@ -12,6 +12,7 @@ public:
     void OnClickNextLevel();
     void OnClickPrevLevel();
     void OnClickClearSave();
+    void OnClickSaveReplay();
 
     static void RegisterType();
 };

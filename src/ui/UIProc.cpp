@@ -6,6 +6,7 @@
 #include "data/TimeAntiCheat.h"
 #include "game/Game.h"
 #include "game/RunFlow.h"
+#include "game/RunWatch.h"
 #include "platform/app/DebugLog.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Node.h"
@@ -22,6 +23,7 @@
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
 #include "ui/WndRateUS.h"
+#include "ui/WndWatch.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
 #include "ui/wndRingCounter.h"
@@ -93,15 +95,17 @@ void UIProc::ShowMainMenu(bool show) {
     else if (menu->IsVisible()) menu->Hide();
 }
 
+// A run watched again opens none of its windows: they are open already.
 void UIProc::ShowGameOver(bool canContinue, int scores) {
-    if (WndGameOver* w = m_wndGameOver.Get()) w->Show(canContinue, scores);
+    if (WndGameOver* w = m_wndGameOver.Get(); w && !m_watching) w->Show(canContinue, scores);
 }
 
 void UIProc::ShowRingCounter(int ringScore, int ringAmount, float duration) {
-    if (wndRingCounter* w = m_wndRingCounter.Get()) w->Show(ringScore, ringAmount, duration);
+    if (wndRingCounter* w = m_wndRingCounter.Get(); w && !m_watching) w->Show(ringScore, ringAmount, duration);
 }
 
 void UIProc::ShowWin(int level, float delay) {
+    if (m_watching) return;
     if (delay != 0.0f) {
         Invoke("ShowWinWithDelay", delay);
         return;
@@ -110,7 +114,29 @@ void UIProc::ShowWin(int level, float delay) {
 }
 
 void UIProc::ShowWinWithDelay() {
-    if (wndGameWin* w = m_wndGameWin.Get()) w->Show(Stats::Instance().level());
+    if (wndGameWin* w = m_wndGameWin.Get(); w && !m_watching) w->Show(Stats::Instance().level());
+}
+
+void UIProc::onClickWatch() {
+    if (RunWatch* watch = RunWatch::Current()) watch->Start();
+}
+
+void UIProc::Watching(bool on) {
+    m_watching = on;
+    if (on) {
+        m_watchedFrom.clear();
+        for (Window* w : {static_cast<Window*>(m_wndRingCounter.Get()), static_cast<Window*>(m_wndGameWin.Get())})
+            if (w && w->IsVisible()) {
+                m_watchedFrom.emplace_back(w);
+                w->Hide();
+            }
+        if (WndWatch* w = m_wndWatch.Get()) w->Show(true);
+        return;
+    }
+    if (WndWatch* w = m_wndWatch.Get()) w->Hide();
+    for (const Ref<Window>& w : m_watchedFrom)
+        if (w) w->Show(true);
+    m_watchedFrom.clear();
 }
 
 void UIProc::ShowMessage(const std::string& text) {
@@ -222,6 +248,12 @@ std::vector<Window*> UIProc::VisibleWindows() const {
     return all;
 }
 
+std::vector<std::string> UIProc::VisibleWindowNames() const {
+    std::vector<std::string> names;
+    for (const Window* w : VisibleWindows()) names.push_back(w->GetNode()->Name());
+    return names;
+}
+
 Window* UIProc::TopWindow() const {
     const std::vector<Window*> open = VisibleWindows();
     return open.empty() ? nullptr : open.back();
@@ -256,6 +288,7 @@ void UIProc::RegisterType() {
         .Field("m_wndRingCounter", &UIProc::m_wndRingCounter)
         .Field("m_wndRateUS", &UIProc::m_wndRateUS)
         .Field("m_msg", &UIProc::m_msg)
+        .Field("m_wndWatch", &UIProc::m_wndWatch)
         .Field("m_devMenu", &UIProc::m_devMenu)
         .Field("m_devMenuToggle", &UIProc::m_devMenuToggle)
         .Field("m_windows", &UIProc::m_windows)
@@ -269,5 +302,6 @@ void UIProc::RegisterType() {
         .Method("onClickNextSubLevel", &UIProc::onClickNextSubLevel)
         .Method("onClickNext", &UIProc::onClickNext)
         .Method("onClickRestart", &UIProc::onClickRestart)
-        .Method("onClickPlayMain", &UIProc::onClickPlayMain);
+        .Method("onClickPlayMain", &UIProc::onClickPlayMain)
+        .Method("onClickWatch", &UIProc::onClickWatch);
 }

@@ -15,6 +15,7 @@ class Window;
 class WndGameOver;
 class WndMainMenu;
 class WndRateUS;
+class WndWatch;
 class wndGameWin;
 class wndMessage;
 class wndRingCounter;
@@ -66,6 +67,7 @@ public:
     Ref<wndRingCounter> m_wndRingCounter;
     Ref<WndRateUS> m_wndRateUS;
     Ref<wndMessage> m_msg;
+    Ref<WndWatch> m_wndWatch;  // over a run watched again
     Ref<DevMenu> m_devMenu;
     Ref<Node> m_devMenuToggle;   // shown only in a development build
     std::vector<Ref<Window>> m_windows;  // every window, in drawing order
@@ -81,6 +83,8 @@ public:
     void HideWindow(RunWindow window) override;
     void EndContinueOffer(RunWindow window) override;
     void NoVideo() override;
+    void Watching(bool on) override;
+    void Message(const std::string& text) override { ShowMessage(text); }
     bool IsOpen(RunWindow window) const override;
     void EndRun() override;
 
@@ -96,6 +100,7 @@ public:
     void onClickNext(int multiple);
     void onClickRestart();
     void onClickPlayMain() { ShowMainMenu(false); }
+    void onClickWatch();
 
     void SetGemsCount(int gemScore);
     // The debug log of every part; the label shows it while its object is active.
@@ -105,6 +110,8 @@ public:
     // Windows, in the order they opened.
     void WindowShown(Window& window, bool visible);
     std::vector<Window*> VisibleWindows() const;
+    // Their node names, in the same order (the report's "windows").
+    std::vector<std::string> VisibleWindowNames() const;
     Window* TopWindow() const;
     // The back key; false when nothing took it (the game then quits).
     bool Back();
@@ -124,6 +131,8 @@ private:
     Window* WindowOf(RunWindow window) const;
 
     std::vector<Ref<Window>> m_openOrder;
+    std::vector<Ref<Window>> m_watchedFrom;  // the windows that stepped aside for a watch
+    bool m_watching = false;
     int m_logListener = 0;
     static inline UIProc* _instance = nullptr;
 };

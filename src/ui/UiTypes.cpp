@@ -22,12 +22,14 @@
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
+#include "ui/WndWatch.h"
 #include "ui/wndRingCounter.h"
 
 void RegisterUiTypes() {
     Window::RegisterType();
     ContinueWindow::RegisterType();
     wndMessage::RegisterType();
+    WndWatch::RegisterType();
     UIProc::RegisterType();
     GameUI::RegisterType();
     ProgressBar::RegisterType();

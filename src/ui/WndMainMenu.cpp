@@ -5,6 +5,7 @@
 #include "data/Stats.h"
 #include "data/Vibro.h"
 #include "game/LevelManager.h"
+#include "hero/Ghost.h"
 #include "platform/app/PageOpener.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
@@ -25,6 +26,7 @@ void WndMainMenu::onShowWnd() {
     const Stats& stats = Stats::Instance();
     if (Toggle* t = m_sfxMute.Get()) t->SetIsOnWithoutNotify(stats.muteSFX());
     if (Toggle* t = m_vibroMute.Get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+    if (Toggle* t = m_ghostOff.Get()) t->SetIsOnWithoutNotify(!Ghost::Shown());
     const LevelManager* lm = LevelManager::Instance();
     const int stage = lm ? lm->m_SubLevelIndex : 0;
     const bool title = stage == 0;
@@ -51,6 +53,10 @@ void WndMainMenu::onClickVibro() {
     Vibro::Mute(stats.muteVibro());
 }
 
+void WndMainMenu::onClickGhost() {
+    if (Toggle* t = m_ghostOff.Get()) Ghost::Show(!t->isOn());
+}
+
 void WndMainMenu::onClickRateUS() {
     Analytics::SendEvent("click_SETTINGS_RATE_US", "level", Stats::Instance().level());
     UIProc* ui = UIProc::Instance();
@@ -73,10 +79,12 @@ void WndMainMenu::RegisterType() {
         .Field("m_btnDubl", &WndMainMenu::m_btnDubl)
         .Field("m_sfxMute", &WndMainMenu::m_sfxMute)
         .Field("m_vibroMute", &WndMainMenu::m_vibroMute)
+        .Field("m_ghostOff", &WndMainMenu::m_ghostOff)
         .Field("m_txtLevel", &WndMainMenu::m_txtLevel)
         .Field("m_title", &WndMainMenu::m_title)
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)
+        .Method("onClickGhost", &WndMainMenu::onClickGhost)
         .Method("onClickRateUS", &WndMainMenu::onClickRateUS);
 }

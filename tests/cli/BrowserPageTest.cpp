@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
+#include "support/RunGame.h"
 #include "support/PictureChecks.h"
 #include "support/TestEngine.h"
 
@@ -54,10 +56,12 @@ struct Replay {
     const Gradient& Sky() const { return Camera::Main()->GetNode()->GetComponent<SkyRenderer>()->m_gradient; }
 };
 
-// Runs one of tests/web/ on the page's build into `out`; its log when it fails.
-std::string RunPageCheck(const std::string& script, const std::string& build, const std::string& out) {
-    const std::string cmd =
-        "node '" + SourceDir() + "/tests/web/" + script + "' '" + build + "' '" + out + "' >'" + out + "/log.txt' 2>&1";
+// Runs one of tests/web/ on the page's build into `out` (with a file for it,
+// if any); its log when it fails.
+std::string RunPageCheck(const std::string& script, const std::string& build, const std::string& out,
+                         const std::string& file = std::string()) {
+    const std::string cmd = "node '" + SourceDir() + "/tests/web/" + script + "' '" + build + "' '" + out + "'" +
+                            (file.empty() ? std::string() : " '" + file + "'") + " >'" + out + "/log.txt' 2>&1";
     return std::system(cmd.c_str()) == 0 ? "" : ReadTextFile(out + "/log.txt");
 }
 
@@ -76,8 +80,35 @@ protected:
 
 TEST_F(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
     const std::string out = TestEngine::MakeTempDir("updraft-page");
-    ASSERT_EQ(RunPageCheck("check_page.mjs", build, out), "");
     const std::string firstStage = ReadTextFile(SourceDir() + "/tests/web/first_stage.txt");
+    // The desktop records a run for the page to play from its address: the
+    // first stage's touches of the first nine seconds, then a glide into the ground.
+    std::string firstTouches;
+    {
+        InputScript all;
+        ASSERT_EQ(all.Parse(firstStage, "first_stage.txt"), "");
+        for (const auto& a : all.Actions())
+            if (a.time < 9.0) firstTouches += std::to_string(a.time) + (a.kind == InputScript::Action::Press ? " press\n" : " release\n");
+    }
+    std::ofstream(out + "/touches.txt") << firstTouches;
+    const GameRun desktop = RunGame({"--headless", "--seed", "11", "--data-dir", out + "/desktop", "--input", out + "/touches.txt",
+                                     "--seconds", "11.5", "--save-replay", out + "/desktop.replay"});
+    ASSERT_EQ(desktop.status, 0) << desktop.err;
+    ASSERT_EQ(RunPageCheck("check_page.mjs", build, out, out + "/desktop.replay"), "");
+
+    // The other way round: the page's replay of its first stage plays on the
+    // desktop to where the page's own report left it.
+    {
+        const GameRun r = RunGame({"--headless", "--data-dir", out + "/desktop", "--replay", out + "/stage.replay", "--report", "-"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json played = nlohmann::json::parse(r.out);
+        const nlohmann::json page = nlohmann::json::parse(ReadTextFile(out + "/stage.json"));
+        for (const char* field : {"outcome", "rings", "gems", "multiplier"}) EXPECT_EQ(played[field], page[field]) << field;
+        EXPECT_EQ(played["hero"]["pos"], page["hero"]["pos"]) << "the page's flight and the desktop's part ways";
+        const nlohmann::json desktopPlayed = nlohmann::json::parse(ReadTextFile(out + "/replay.json"))["replay"]["played"];
+        EXPECT_EQ(desktopPlayed["outcome"], "crashed") << "the desktop's run ends in the ground";
+        EXPECT_GT(desktopPlayed["rings"].get<int>(), 0);
+    }
 
     // Portrait, 150 frames into the first stage: sky, hero and text where the
     // same run without a window puts them. (One engine at a time.)

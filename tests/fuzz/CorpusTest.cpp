@@ -41,7 +41,7 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheLoadersRules) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Corpus{"scene"}, Corpus{"mesh"}, Corpus{"save"}, Corpus{"input"}, Corpus{"remote"},
-                                           Corpus{"wav"}, Corpus{"fields"}),
+                                           Corpus{"wav"}, Corpus{"fields"}, Corpus{"replay"}),
                          [](const auto& param) { return std::string(param.param.target); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameSetup.h"
+#include "game/Replay.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/WavFile.h"
 #include "platform/prefs/Prefs.h"
@@ -144,6 +145,23 @@ std::string Wav(const std::string& input) {
     });
 }
 
+std::string Replay(const std::string& input) {
+    ::Replay r;
+    const std::string error = r.Parse(input);
+    if (!error.empty()) return error.find('\0') == std::string::npos ? std::string() : "a message with a NUL byte";
+    long last = 0;
+    for (const auto& e : r.events) {
+        if (e.step < last || e.step > r.steps) return "a touch out of order or past the last step";
+        if (e.kind == ::Replay::Event::Kind::Call && !::Replay::IsTimedCall(e.method)) return "a call of another operation";
+        last = e.step;
+    }
+    // What it accepted it writes so that it reads back the same.
+    const std::string written = r.Write();
+    ::Replay again;
+    if (!again.Parse(written).empty() || !(again == r) || again.Write() != written) return "its own text does not read back: " + written;
+    return {};
+}
+
 Target Find(const std::string& name) {
     if (name == "scene") return &Scene;
     if (name == "mesh") return &Mesh;
@@ -152,6 +170,7 @@ Target Find(const std::string& name) {
     if (name == "remote") return &Remote;
     if (name == "wav") return &Wav;
     if (name == "fields") return &Fields;
+    if (name == "replay") return &Replay;
     return nullptr;
 }
 

@@ -13,7 +13,8 @@ class TemplateStore;
 // is usable (finite transforms and mesh points, a save that reads back as it
 // was written, a sorted script of plain actions, a settings object that
 // writes out and reads back the same, a sound whose samples its bytes hold,
-// field values that are finite and in order).
+// field values that are finite and in order, a replay that writes back
+// so that it reads the same).
 namespace Fuzz {
 
 std::string Scene(const std::string& input);        // a scene file, or a prefab file when it has a "root"
@@ -26,6 +27,7 @@ std::string Wav(const std::string& input);          // a sound file
 // gradients, animator parameters, poses, operation bindings, materials,
 // sprites, skin items, stage counts), FieldsTarget.cpp.
 std::string Fields(const std::string& input);
+std::string Replay(const std::string& input);       // a --replay file
 
 // What the targets share: the game's component types, layers and prefabs,
 // set up once; and a loader run in which DataError is its way of saying no,
@@ -43,7 +45,7 @@ std::string Guard(F&& load) {
 }
 
 using Target = std::string (*)(const std::string&);
-// "scene", "mesh", "save", "input", "remote", "wav" or "fields"; null for another name.
+// "scene", "mesh", "save", "input", "remote", "wav", "fields" or "replay"; null for another name.
 Target Find(const std::string& name);
 
 }  // namespace Fuzz

@@ -125,4 +125,29 @@ TEST_F(TimedCalls, ARoutineEndsWhenItsNodeIsDeactivatedOrDestroyed) {
     EXPECT_EQ(Engine::Get().GetScheduler().RunningRoutines(), 0u);
 }
 
+// What a replay does with them: the recorder hears every call that runs; the
+// player holds one component's calls, which then run only when taken.
+TEST_F(TimedCalls, AHeldComponentsCallsWaitUntilTakenAndEveryCallIsHeard) {
+    Ticker* other = t.scene().CreateNode("other")->AddComponent<Ticker>();
+    std::vector<std::string> heard;
+    Scheduler& s = Engine::Get().GetScheduler();
+    s.SetCallObserver([&](const Component& c, std::string_view m) { heard.push_back(c.GetNode()->Name() + "." + std::string(m)); });
+    s.Hold(ticker);
+    ticker->Invoke("Tick", 0.0f);
+    ticker->Invoke("Tick", 0.0f);
+    other->Invoke("Tick", 0.0f);
+    t.Frames(3, dt);
+    EXPECT_TRUE(ticker->calls.empty()) << "held";
+    EXPECT_EQ(other->calls.size(), 1u) << "another component's call runs by its time";
+    EXPECT_EQ(s.PendingCount(*ticker, "Tick"), 2u);
+    EXPECT_TRUE(s.TakePending(*ticker, "Tick"));
+    EXPECT_EQ(s.PendingCount(*ticker, "Tick"), 1u);
+    EXPECT_FALSE(s.TakePending(*ticker, "Other"));
+    s.Hold(nullptr);
+    t.Frames(1, dt);
+    EXPECT_EQ(ticker->calls.size(), 1u) << "let go, the one left runs";
+    EXPECT_EQ(heard, (std::vector<std::string>{"other.Tick", "ticker.Tick"}));
+    s.SetCallObserver(nullptr);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/FlightBot.h"
 #include "support/TestEngine.h"
 #include "ui/FlightPrompts.h"
+#include "hero/Ghost.h"
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
@@ -319,12 +320,13 @@ TEST(RatePrompt, ComesBackByTheDayRule) {
 }
 
 // The settings switches are kept in the save and applied at the next launch.
-TEST_F(ShippedUi, SoundAndVibrationSwitchesSurviveARestart) {
+TEST_F(ShippedUi, SoundVibrationAndGhostSwitchesSurviveARestart) {
     struct Case {
-        bool sound, vibration;  // muted
+        bool sound, vibration, ghost;  // muted, off
     };
-    for (const Case& c : std::vector<Case>{{true, false}, {false, true}, {true, true}, {false, false}}) {
-        SCOPED_TRACE(std::string("sound muted ") + (c.sound ? "yes" : "no") + ", vibration muted " + (c.vibration ? "yes" : "no"));
+    for (const Case& c : std::vector<Case>{{true, false, true}, {false, true, false}, {true, true, true}, {false, false, false}}) {
+        SCOPED_TRACE(std::string("sound muted ") + (c.sound ? "yes" : "no") + ", vibration muted " + (c.vibration ? "yes" : "no") +
+                     ", ghost off " + (c.ghost ? "yes" : "no"));
         Start();
         auto toggle = [&](const char* name) {
             Node* n = t.scene().FindByPath(std::string("UI/MainMenu/Settings/Panel/") + name);
@@ -335,6 +337,8 @@ TEST_F(ShippedUi, SoundAndVibrationSwitchesSurviveARestart) {
         if (toggle("Sound")->isOn() != c.sound) toggle("Sound")->Click();
         toggle("Vibration")->Click();
         if (toggle("Vibration")->isOn() != c.vibration) toggle("Vibration")->Click();
+        toggle("Ghost")->Click();
+        if (toggle("Ghost")->isOn() != c.ghost) toggle("Ghost")->Click();
         SoundsMan::MuteSFX(!c.sound);  // what the game had before a launch
         Vibro::Mute(!c.vibration);
         t.engine().Quit();
@@ -344,6 +348,8 @@ TEST_F(ShippedUi, SoundAndVibrationSwitchesSurviveARestart) {
         EXPECT_EQ(Haptics::IsEnabled(), !c.vibration);
         EXPECT_EQ(toggle("Sound")->isOn(), c.sound);
         EXPECT_EQ(toggle("Vibration")->isOn(), c.vibration);
+        EXPECT_EQ(Ghost::Shown(), !c.ghost);
+        EXPECT_EQ(toggle("Ghost")->isOn(), c.ghost);
     }
 }
 

@@ -246,6 +246,11 @@ const View kViews[] = {
          for (int i = 0; i < 200 && !note->ActiveInHierarchy(); ++i) bot.Wait(0.1);
          ASSERT_TRUE(note->ActiveInHierarchy());
      }},
+    {"watching a run again", {"UI/Watch"}, 0, [](TestEngine& t, FlightBot&) {
+         UIProc::Instance()->ShowMainMenu(false);
+         UIProc::Instance()->Watching(true);
+         Settle(t, 0.5);
+     }},
     {"message", {"UI/Message"}, 0, [](TestEngine& t, FlightBot&) {
          UIProc::Instance()->ShowMessage("NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT");
          Settle(t);

@@ -1,9 +1,13 @@
 // Plays the browser build in headless Chromium and keeps what it saw:
-//   node check_page.mjs BUILD_DIR [OUT_DIR]
+//   node check_page.mjs BUILD_DIR [OUT_DIR [REPLAY]]
 // 1. portrait 720x1280 (a phone, touch): the first 150 frames of the first
 //    stage's script, then a screenshot (portrait.png, portrait.json);
 // 2. landscape 1280x720: the whole first stage from its script to the
-//    finish (stage.png, stage.json), and the save it leaves (save-1.json);
+//    finish (stage.png, stage.json), the replay the page records of it
+//    (stage.replay) and the save it leaves (save-1.json);
+//    a REPLAY file (one the desktop game recorded) given: it plays from the
+//    page's address, ?replay=<base64url>, to the end it was recorded with
+//    (replay.json);
 // 3. the page reloaded: the save is read back before the game writes
 //    (save-2.json), then real touches make the hero jump (touch.png,
 //    touch.json), and another tab in front pauses the game, which saves;
@@ -23,6 +27,7 @@ export const Seed = 11;
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 const {build, out} = pageArgs('check_page.mjs', 'updraft.wasm');
+const replayArg = process.argv[4];
 
 const checks = new Checks();
 const check = (ok, what) => checks.check(ok, what);
@@ -74,10 +79,12 @@ try {
   check(portrait.report?.outcome === 'flying', `portrait: the hero is ${portrait.report?.outcome} at frame 150, not flying`);
 
   await b.setScreen(1280, 720, {mobile: true});
-  await b.navigate(`${base}?${script}&seconds=25`);
+  await b.navigate(`${base}?${script}&seconds=25&save-replay=-`);
   const stage = await runToEnd(b, 600000);
   await b.screenshot(path.join(out, 'stage.png'));
   fs.writeFileSync(path.join(out, 'stage.json'), JSON.stringify(stage.report, null, 1));
+  fs.writeFileSync(path.join(out, 'stage.replay'), stage.replay);
+  check(stage.replay.includes('\nchecksum '), 'the page printed no replay of the stage');
   const r = stage.report || {};
   check(r.outcome === 'stage_finished', `the first stage ended ${r.outcome}, not finished`);
   check(r.rings >= 5 && r.gems >= 20, `the first stage gave ${r.rings} rings and ${r.gems} crystals`);
@@ -88,6 +95,23 @@ try {
   const save1 = await readSave(b);
   fs.writeFileSync(path.join(out, 'save-1.json'), save1);
   check(save1.includes('first_start_day'), `the page saved no progress: "${save1}"`);
+
+  if (replayArg) {
+    // A desktop replay in the address plays to its recorded end; the page
+    // runs on a second past it (it takes touches from 0.6 s on).
+    const text = fs.readFileSync(replayArg, 'utf8');
+    const steps = Number(/\nsteps (\d+)\n/.exec(text)[1]);
+    const encoded = Buffer.from(text).toString('base64url');
+    await b.navigate(`${base}?replay=${encoded}&seconds=${(steps * 0.02 + 1.6).toFixed(2)}&report=-`);
+    const played = await runToEnd(b, 300000);
+    fs.writeFileSync(path.join(out, 'replay.json'), JSON.stringify(played.report, null, 1));
+    const r = played.report?.replay || {};
+    check(r.done && !r.failure, `the address's replay did not play to its end: ${JSON.stringify(r)}`);
+    for (const field of ['outcome', 'rings', 'gems', 'multiplier', 'steps'])
+      check(r.played?.[field] === r.recorded?.[field], `the address's replay ended with ${field} ${r.played?.[field]}, recorded ${r.recorded?.[field]}`);
+    check(JSON.stringify(r.played?.hero) === JSON.stringify(r.recorded?.hero),
+          `the address's replay left the hero at ${r.played?.hero}, recorded at ${r.recorded?.hero}`);
+  }
 
   // A reload of the page, this time without a script, its touches real ones.
   await b.eval(`history.replaceState(null, '', '?seed=${Seed}&seconds=5&report=-')`);

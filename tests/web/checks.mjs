@@ -41,18 +41,21 @@ export class Checks {
   }
 }
 
-// Waits for a scripted run to stop and gives its report.
+// Waits for a scripted run to stop and gives its report, and the replay
+// printed before it (?save-replay=-), '' when none was.
 export async function runToEnd(b, checks, timeoutMs) {
   const state = await b.until('Module.gameState === "stopped" && Module.gameState', timeoutMs, 200);
   const detail = await b.eval('Module.gameStateDetail');
   const text = (await b.eval('Module.stdoutLines.join("\\n")')).trim();
+  const start = text.indexOf('{');
+  const replay = text.startsWith('updraft replay') ? text.slice(0, start).trim() + '\n' : '';
   let report = null;
   try {
-    report = JSON.parse(text.slice(text.indexOf('{')));
+    report = JSON.parse(text.slice(start));
   } catch {}
   checks.check(report, `the page printed no report (${detail}; stderr: ${await b.eval('Module.stderrLines.join(" / ")')})`);
   checks.check(detail.includes('the scripted run is over'), `the page stopped: ${detail}`);
-  return {state, report};
+  return {state, report, replay};
 }
 
 // The save file as the page's file system has it, '' when there is none.

@@ -23,8 +23,10 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/haptics/RumbleHaptics.h"
+#include "platform/prefs/ReplaceFile.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/EventRecorder.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
@@ -82,11 +84,34 @@ struct Session {
     std::chrono::steady_clock::time_point wallStart;
 };
 
-// The end of every run: the game quits, the report is written.
-int Finish(Session& s, int status) {
+// --save-replay: the last run flown, to a file (atomically) or standard output.
+bool SaveReplay(const CommandLine& cl, const GameHooks& hooks) {
+    const std::string text = hooks.replays.last ? hooks.replays.last() : std::string();
+    if (text.empty()) {
+        std::fprintf(stderr, "updraft: --save-replay: no run was flown; nothing written\n");
+        return false;
+    }
+    if (cl.saveReplayFile == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::string why;
+    const Replaced done = ReplaceFile(cl.saveReplayFile, text, why);
+    if (done != Replaced::Yes) std::fprintf(stderr, "updraft: --save-replay: %s\n", why.c_str());
+    return done != Replaced::No;
+}
+
+// The end of every run: the game quits, the replay and the report are written.
+int Finish(Session& s, const GameHooks& hooks, int status) {
     Engine& engine = *s.engine;
     engine.Quit();
     if (engine.DataFailed() && status == 0) status = 3;
+    if (const std::string why = hooks.replays.failure ? hooks.replays.failure() : std::string(); !why.empty()) {
+        std::fprintf(stderr, "updraft: the replay %s could not be played: %s\n", s.cl.replayFile.c_str(), why.c_str());
+        status = 3;
+    }
+    if (!s.cl.saveReplayFile.empty() && !SaveReplay(s.cl, hooks)) status = 4;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
     if (!s.cl.reportFile.empty() && !s.report.Write(s.cl.reportFile, engine, wall)) {
         std::fprintf(stderr, "updraft: cannot write the report to %s\n", s.cl.reportFile.c_str());
@@ -126,6 +151,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "updraft: --report: %s\n%s", why.c_str(), CommandLine::Usage());
         return 2;
     }
+    if (const std::string why = Report::CheckTarget(cl.saveReplayFile); !why.empty()) {
+        std::fprintf(stderr, "updraft: --save-replay: %s\n%s", why.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    const bool replaying = !cl.replayFile.empty();
 
     InputScript& script = s.script;
     if (!cl.inputFile.empty()) {
@@ -160,6 +190,17 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
     std::error_code ec;
     fs::create_directories(config.dataDir, ec);
 
+    // A replay that does not load is status 3; in the page, a message box in the game.
+    std::string refused;
+    if (replaying) {
+        const std::string bad = hooks.replays.load ? hooks.replays.load(cl.replayFile, config.assetsDir) : "this game plays no replays";
+        if (!bad.empty()) {
+            std::fprintf(stderr, "updraft: the replay %s does not load: %s\n", cl.replayFile.c_str(), bad.c_str());
+            if (!WindowedRun::InPage) return 3;
+            refused = bad;
+        }
+    }
+
     s.wallStart = std::chrono::steady_clock::now();
     // The window comes first so the scene wakes up at the real screen size.
     WindowedRun& window = s.window;
@@ -191,6 +232,11 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
 
     UiInput& ui = s.ui;
     Engine& engine = s.engine.emplace(config);
+    // A replay plays on the player's save and settings and leaves them, and the analytics file, as they were.
+    if (replaying && refused.empty()) {
+        engine.GetPrefs().StopSaving();
+        EventRecorder::SetFile({});
+    }
     ui.Attach(engine.GetInput());
     engine.AddSystem(&s.layout);  // before the renderer, which draws what it lays out
     const std::string sceneFile = cl.sceneFile.empty() ? engine.AssetPath("scenes/main.json") : cl.sceneFile;
@@ -207,13 +253,24 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             return 2;
         }
     }
+    // Headless, a replay runs to its end in frames of one physics step.
+    const bool quitAtReplayEnd = replaying && !windowed && !cl.seconds && !cl.frames;
+    if (replaying && refused.empty()) {
+        const std::string bad = hooks.replays.play ? hooks.replays.play(quitAtReplayEnd) : "this game plays no replays";
+        if (!bad.empty()) {
+            std::fprintf(stderr, "updraft: the replay %s does not load: %s\n", cl.replayFile.c_str(), bad.c_str());
+            if (!WindowedRun::InPage) return 3;
+            refused = bad;
+        }
+    }
+    if (!refused.empty() && hooks.replays.refuse) hooks.replays.refuse(refused);
     UiLayout::Apply(Screen::Size());
 
     if (hooks.addReportFields) hooks.addReportFields(s.report);
 
     int status = 0;
     if (windowed) {
-        status = window.Run(engine, cl, script, ui, [&s](int end) { Finish(s, end); });
+        status = window.Run(engine, cl, script, ui, [&s, hooks](int end) { Finish(s, hooks, end); });
         // In the browser the page's loop goes on after this returns, and owns the run.
         if (status == WindowedRun::StillRunning) {
             session.release();
@@ -221,8 +278,8 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
         }
     } else {
         if (!cl.screenshotFile.empty()) std::fprintf(stderr, "updraft: no window, so no screenshot\n");
-        const float dt = cl.dt.value_or(1.0f / 60.0f);
-        const double seconds = cl.seconds ? *cl.seconds : (cl.frames ? 1e300 : 30.0);
+        const float dt = cl.dt.value_or(replaying ? config.fixedStep : 1.0f / 60.0f);
+        const double seconds = cl.seconds ? *cl.seconds : (cl.frames || quitAtReplayEnd ? 1e300 : 30.0);
         engine.SetInputPump([&] { script.Apply(engine.GetClock().TimePrecise(), engine.GetInput()); });
         for (;;) {
             const Clock& clock = engine.GetClock();
@@ -232,5 +289,5 @@ int App::Run(int argc, char** argv, const GameHooks& hooks) {
             engine.Frame(dt, dt);
         }
     }
-    return Finish(s, status);
+    return Finish(s, hooks, status);
 }

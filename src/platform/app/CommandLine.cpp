@@ -7,7 +7,7 @@
 const char* CommandLine::Usage() {
     return "usage: updraft [--headless] [--dt S] [--seconds S | --frames N] [--input FILE|-]\n"
            "               [--data-dir DIR] [--scene FILE] [--assets DIR] [--seed N] [--report FILE|-]\n"
-           "               [--level N --stage S]\n"
+           "               [--level N --stage S] [--replay FILE] [--save-replay FILE|-]\n"
            "               [--screenshot FILE.png] [--width W --height H] [--safe-area L,T,R,B] [--fullscreen]\n"
            "               [--max-fps N] [--dev]\n"
            "               [--version] [--help]\n"
@@ -23,6 +23,9 @@ const char* CommandLine::Usage() {
            "  --seed N          seed of every random draw\n"
            "  --report FILE|-   write a JSON report of the run at exit\n"
            "  --level N --stage S  start at stage S (from 0) of level N (from 1); the saved progress stays\n"
+           "  --replay FILE     play a recorded run in place of --input; nothing is saved. Headless, frames of\n"
+           "                    one physics step until the replay's end (unless --dt, --seconds or --frames)\n"
+           "  --save-replay F|- at exit, write the last run flown as a replay (before the report on stdout)\n"
            "  --screenshot F    in a window, write a PNG of the last frame and exit\n"
            "  --safe-area L,T,R,B  pixels at the left, top, right and bottom that the UI keeps clear of,\n"
            "                    as a phone's notch and bars ask\n"
@@ -30,7 +33,8 @@ const char* CommandLine::Usage() {
            "                    the game's own cap is 60\n"
            "  --dev             development build: developer menu, rewarded videos always available,\n"
            "                    the key A showers crystals at the finish box\n"
-           "exit status: 0 normal end, 2 bad arguments, 3 a data file that does not load, 4 the report could not be written\n";
+           "exit status: 0 normal end, 2 bad arguments, 3 a data file or replay that does not load,\n"
+           "             4 the report or the replay could not be written\n";
 }
 
 static bool ParseFloat(const std::string& s, float& out) {
@@ -125,6 +129,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(assetsDir) || assetsDir.empty()) return "--assets needs a folder";
         } else if (a == "--report") {
             if (!value(reportFile) || reportFile.empty()) return "--report needs a file name or -";
+        } else if (a == "--replay") {
+            if (!value(replayFile) || replayFile.empty()) return "--replay needs a replay file";
+        } else if (a == "--save-replay") {
+            if (!value(saveReplayFile) || saveReplayFile.empty()) return "--save-replay needs a file name or -";
         } else if (a == "--screenshot") {
             if (!value(screenshotFile) || screenshotFile.empty()) return "--screenshot needs a PNG file name";
         } else {
@@ -134,5 +142,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
     if (seconds && frames) return "give --seconds or --frames, not both";
     if ((startLevel < 0) != (startStage < 0)) return "give --level and --stage together";
     if (reportFile == "-" && inputFile == "-") return "standard input and output cannot both be used for the script and the report";
+    if (!replayFile.empty() && !inputFile.empty()) return "give --replay or --input, not both: a replay brings its own touches";
+    if (!replayFile.empty() && startLevel >= 0) return "a replay brings its own level and stage: give --replay without --level and --stage";
     return {};
 }

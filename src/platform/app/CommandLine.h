@@ -19,6 +19,8 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::string reportFile;  // "-" for standard output
     std::string screenshotFile;
+    std::string replayFile;      // --replay: played in place of --input
+    std::string saveReplayFile;  // --save-replay: "-" for standard output
     // --level N --stage S: where the run starts (level from 1, stage from 0), or -1.
     int startLevel = -1;
     int startStage = -1;

@@ -82,7 +82,7 @@ void Engine::LoadScene(const std::string& file) {
 }
 
 void Engine::Frame(float gameDelta, float realDelta) {
-    m_clock.BeginFrame(m_playHeld ? 0.0f : gameDelta, realDelta);
+    m_clock.BeginFrame(m_playHeld ? 0.0f : gameDelta * m_timeScale, realDelta);
     m_frameTimes.Add(realDelta);
     m_scene->RunPendingStarts();
     if (m_inputPump) m_inputPump();

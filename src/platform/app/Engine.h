@@ -95,6 +95,10 @@ public:
     const std::string& SceneFile() const { return m_sceneFile; }
 
     void Frame(float gameDelta, float realDelta);
+    // Game time runs this many times as fast as the frames come (a replay
+    // watched at 2x); 1 otherwise. The physics steps stay as long.
+    void SetTimeScale(float scale) { m_timeScale = scale > 0.0f ? scale : 1.0f; }
+    float TimeScale() const { return m_timeScale; }
     // Called in each frame after the clocks advance: feeds the frame's input.
     void SetInputPump(std::function<void()> pump) { m_inputPump = std::move(pump); }
 
@@ -138,6 +142,7 @@ private:
     bool m_paused = false;
     bool m_playHeld = false;
     bool m_quitRequested = false;
+    float m_timeScale = 1.0f;
     bool m_dataFailed = false;
     int64_t m_startUptimeMillis = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/window/WindowEvents.h"
 
 const bool WindowedRun::HeadlessWithoutWindow = true;
+const bool WindowedRun::InPage = false;
 
 // What the window measures, unless the command line says what a phone would cover.
 SafeInsets WindowedRun::Insets(const CommandLine& cl) {

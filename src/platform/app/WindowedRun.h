@@ -21,6 +21,9 @@ public:
     static constexpr int StillRunning = -1;
     // Whether a game without a window runs headless (the desktop) or stops (the browser).
     static const bool HeadlessWithoutWindow;
+    // The browser's page: its options come from the address a player opened,
+    // so what does not load is said in the game, not by an exit status.
+    static const bool InPage;
 
     // False with the reason when no window can be opened.
     bool Open(const CommandLine& cl, std::string& error);

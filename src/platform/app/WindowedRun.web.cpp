@@ -92,6 +92,7 @@ struct PageLoop {
 
 // A page without WebGL 2 has nothing to show; the page says why.
 const bool WindowedRun::HeadlessWithoutWindow = false;
+const bool WindowedRun::InPage = true;
 
 bool WindowedRun::Open(const CommandLine& cl, std::string& error) {
     AppWindow::Options o;

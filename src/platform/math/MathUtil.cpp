@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "platform/math/Trig.h"
+
 namespace Math {
 
 glm::quat Euler(float x, float y, float z) {
-    const glm::quat qx = glm::angleAxis(x * Deg2Rad, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(y * Deg2Rad, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(z * Deg2Rad, glm::vec3(0, 0, 1));
+    const glm::quat qx = AngleAxis(x * Deg2Rad, glm::vec3(1, 0, 0));
+    const glm::quat qy = AngleAxis(y * Deg2Rad, glm::vec3(0, 1, 0));
+    const glm::quat qz = AngleAxis(z * Deg2Rad, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -33,17 +35,17 @@ glm::vec3 EulerAngles(const glm::quat& q) {
     float x, y, z;
     if (s > 0.99999f || s < -0.99999f) {
         x = std::copysign(90.0f, s);
-        y = std::atan2(-r(2, 0), r(0, 0)) * Rad2Deg;
+        y = Atan2(-r(2, 0), r(0, 0)) * Rad2Deg;
         z = 0.0f;
     } else {
-        x = std::asin(s) * Rad2Deg;
-        y = std::atan2(r(0, 2), r(2, 2)) * Rad2Deg;
-        z = std::atan2(r(1, 0), r(1, 1)) * Rad2Deg;
+        x = Asin(s) * Rad2Deg;
+        y = Atan2(r(0, 2), r(2, 2)) * Rad2Deg;
+        z = Atan2(r(1, 0), r(1, 1)) * Rad2Deg;
     }
     return {Wrap360(x), Wrap360(y), Wrap360(z)};
 }
 
-glm::quat Pitch(float radians) { return glm::angleAxis(radians, glm::vec3(1, 0, 0)); }
+glm::quat Pitch(float radians) { return AngleAxis(radians, glm::vec3(1, 0, 0)); }
 
 glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
@@ -62,7 +64,7 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     const glm::vec3 da = a / la;
     const glm::vec3 db = b / lb;
     const float cosAngle = Clamp(glm::dot(da, db), -1.0f, 1.0f);
-    const float angle = std::acos(cosAngle);
+    const float angle = Acos(cosAngle);
     const float length = la + (lb - la) * t;
     if (angle < 1e-5f) return da * length;
     glm::vec3 axis = glm::cross(da, db);
@@ -72,7 +74,7 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
         if (glm::length(axis) < 1e-6f) axis = glm::cross(da, glm::vec3(0, 1, 0));
     }
     axis = glm::normalize(axis);
-    const glm::vec3 dir = glm::angleAxis(angle * t, axis) * da;
+    const glm::vec3 dir = AngleAxis(angle * t, axis) * da;
     return dir * length;
 }
 

@@ -38,18 +38,6 @@ Prefs::Prefs(Prefs&& other) noexcept
     other.m_lockFd = -1;
 }
 
-std::string Prefs::DatedName() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = m_path + ".broken-" + stamp;
-    for (int i = 2; m_ops.KindOf(name) != FileOps::Kind::Missing; ++i)
-        name = m_path + ".broken-" + stamp + "-" + std::to_string(i);
-    return name;
-}
-
 void Prefs::TakeLock() {
     if (m_lockFd >= 0 || m_lockedOut || m_path.empty()) return;
     m_lockFd = m_ops.TryLock(m_path + ".lock");
@@ -94,7 +82,7 @@ void Prefs::Load() {
     // Not whole: the file is kept aside as it is, and what its lines still hold is read.
     const std::string reason = reader.Error();
     reader.Salvage(text);
-    m_movedAside = DatedName();
+    m_movedAside = BrokenName(m_path, m_ops);
     const bool moved = m_ops.Rename(m_path, m_movedAside);
     const std::string kept = reader.Entries().empty() ? std::string("started on defaults")
                                                       : "kept the " + std::to_string(reader.Entries().size()) +

@@ -88,11 +88,13 @@ public:
     // False when this game plays without saving: another one owns the
     // folder, or the file could not be read.
     bool Saves() const { return m_saves; }
+    // From now on this game keeps what it read and changes in memory only
+    // (a replay plays on the player's settings and leaves the save as it was).
+    void StopSaving() { m_saves = false; }
 
 private:
     void TakeLock();
     void Keep(const PrefsReader& read);
-    std::string DatedName() const;
     std::string m_path;
     FileOps& m_ops;
     std::map<std::string, Value, std::less<>> m_values;

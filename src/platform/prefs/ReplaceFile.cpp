@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 Replaced ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops) {
@@ -31,4 +32,15 @@ Replaced ReplaceFile(const std::string& path, std::string_view data, std::string
     }
     why.clear();
     return Replaced::Yes;
+}
+
+std::string BrokenName(const std::string& path, FileOps& ops) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string name = path + ".broken-" + stamp;
+    for (int i = 2; ops.KindOf(name) != FileOps::Kind::Missing; ++i) name = path + ".broken-" + stamp + "-" + std::to_string(i);
+    return name;
 }

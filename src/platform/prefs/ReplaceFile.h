@@ -15,3 +15,7 @@ enum class Replaced {
     Yes,
 };
 Replaced ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops = FileOps::System());
+
+// A free name to move a file that does not load aside under:
+// "<path>.broken-<date>-<time>", with "-2", "-3" ... when that is taken.
+std::string BrokenName(const std::string& path, FileOps& ops = FileOps::System());

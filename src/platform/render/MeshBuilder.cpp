@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/math/MathUtil.h"
+#include "platform/math/Trig.h"
 #include "platform/render/Polygon2D.h"
 
 namespace {
@@ -94,7 +95,7 @@ void MeshBuilder::Cylinder(float radiusBottom, float radiusTop, float height, in
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     auto ring = [&](int i, float r, float y) {
         const float a = 2.0f * Math::Pi * static_cast<float>(i) / static_cast<float>(segments);
-        return glm::vec3(std::sin(a) * r, y, std::cos(a) * r);
+        return glm::vec3(Math::Sin(a) * r, y, Math::Cos(a) * r);
     };
     for (int i = 0; i < segments; ++i) {
         const glm::vec3 b0 = ring(i, radiusBottom, y0), b1 = ring(i + 1, radiusBottom, y0);
@@ -156,7 +157,7 @@ void MeshBuilder::Dome(float radius, float angleDeg, int segments, int rings, co
     auto at = [&](int seg, int ring) {
         const float polar = angleDeg * Math::Deg2Rad * static_cast<float>(ring) / static_cast<float>(rings);
         const float az = 2.0f * Math::Pi * static_cast<float>(seg) / static_cast<float>(segments);
-        return glm::vec3(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az)) * radius;
+        return glm::vec3(Math::Sin(polar) * Math::Sin(az), Math::Cos(polar), Math::Sin(polar) * Math::Cos(az)) * radius;
     };
     for (int s = 0; s < segments; ++s) {
         const Color& c = (s % 2 == 0) ? m_color : second;
@@ -179,12 +180,12 @@ void MeshBuilder::Torus(float radius, float tube, int segments, int sides) {
     auto at = [&](int i, int j) {
         const float u = 2.0f * Math::Pi * static_cast<float>(i) / static_cast<float>(segments);
         const float w = 2.0f * Math::Pi * static_cast<float>(j) / static_cast<float>(sides);
-        const float r = radius + tube * std::cos(w);
-        return glm::vec3(std::cos(u) * r, std::sin(u) * r, tube * std::sin(w));
+        const float r = radius + tube * Math::Cos(w);
+        return glm::vec3(Math::Cos(u) * r, Math::Sin(u) * r, tube * Math::Sin(w));
     };
     for (int i = 0; i < segments; ++i) {
         const float u = 2.0f * Math::Pi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
-        const glm::vec3 centre(std::cos(u) * radius, std::sin(u) * radius, 0.0f);
+        const glm::vec3 centre(Math::Cos(u) * radius, Math::Sin(u) * radius, 0.0f);
         for (int j = 0; j < sides; ++j) {
             const glm::vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
             const glm::vec3 out = (a + b + c + d) * 0.25f - centre;
@@ -197,7 +198,7 @@ void MeshBuilder::Gem(float radius, float table, float crown, float pavilion, in
     facets = std::max(facets, 3);
     auto ring = [&](int i, float r, float y, float twist) {
         const float a = 2.0f * Math::Pi * (static_cast<float>(i) + twist) / static_cast<float>(facets);
-        return glm::vec3(std::sin(a) * r, y, std::cos(a) * r);
+        return glm::vec3(Math::Sin(a) * r, y, Math::Cos(a) * r);
     };
     const glm::vec3 top(0, crown, 0), bottom(0, -pavilion, 0);
     const float tr = radius * Math::Clamp01(table);

@@ -50,18 +50,30 @@ bool Scheduler::Invoke(Component& target, std::string_view method, float delay, 
     return true;
 }
 
+// A timed call of `method` on `target`.
+static auto CallOf(const Component& target, std::string_view method) {
+    return [&target, method](const auto& c) { return c.method && c.target->object == &target && c.method->name == method; };
+}
+
 void Scheduler::Cancel(const Component& target) {
     std::erase_if(m_calls, [&](const Call& c) { return c.method && c.target->object == &target; });
 }
 
 void Scheduler::Cancel(const Component& target, std::string_view method) {
-    std::erase_if(m_calls,
-                  [&](const Call& c) { return c.method && c.target->object == &target && c.method->name == method; });
+    std::erase_if(m_calls, CallOf(target, method));
 }
 
-bool Scheduler::IsPending(const Component& target, std::string_view method) const {
-    return std::any_of(m_calls.begin(), m_calls.end(),
-                       [&](const Call& c) { return c.method && c.target->object == &target && c.method->name == method; });
+bool Scheduler::TakePending(const Component& target, std::string_view method) {
+    auto it = std::find_if(m_calls.begin(), m_calls.end(), CallOf(target, method));
+    if (it == m_calls.end()) return false;
+    m_calls.erase(it);
+    return true;
+}
+
+bool Scheduler::IsPending(const Component& target, std::string_view method) const { return PendingCount(target, method) > 0; }
+
+size_t Scheduler::PendingCount(const Component& target, std::string_view method) const {
+    return static_cast<size_t>(std::count_if(m_calls.begin(), m_calls.end(), CallOf(target, method)));
 }
 
 void Scheduler::DestroyLater(Object& target, float delay) {
@@ -111,7 +123,9 @@ void Scheduler::RunDue() {
     const unsigned long lastSeq = m_nextSeq;
     // Take due calls one at a time from the front: a call may schedule or cancel others.
     for (;;) {
-        auto it = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) { return c.seq < lastSeq; });
+        auto it = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) {
+            return c.seq < lastSeq && !(m_held && c.method && c.target->object == m_held);
+        });
         if (it == m_calls.end() || it->due > now) break;
         Call call = std::move(*it);
         m_calls.erase(it);
@@ -131,6 +145,7 @@ void Scheduler::RunDue() {
             again.due = call.due + call.interval;
             Insert(std::move(again));
         }
+        if (m_observer) m_observer(*comp, call.method->name);
         call.method->call(*comp, CallArg{});
     }
 

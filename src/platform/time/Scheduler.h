@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     void Cancel(const Component& target);
     void Cancel(const Component& target, std::string_view method);
     bool IsPending(const Component& target, std::string_view method) const;
+    size_t PendingCount(const Component& target, std::string_view method) const;
     void DestroyLater(Object& target, float delay);
 
     void Start(Component& owner, Routine routine);
@@ -32,6 +34,16 @@ public:
     // Runs the calls that are due, in the order they fall due, then resumes
     // the routines whose wait is over. Work added meanwhile waits for the next pass.
     void RunDue();
+
+    // A replay hears every timed call that runs (the recorder) and may hold
+    // back those of one component (the player), which then run only when it
+    // takes them: a run's timed calls fall between the same physics steps
+    // whatever the frames were. TakePending removes the earliest pending
+    // call of `method` on `target`; false when there is none.
+    using CallObserver = std::function<void(const Component& target, std::string_view method)>;
+    void SetCallObserver(CallObserver observer) { m_observer = std::move(observer); }
+    void Hold(const Component* target) { m_held = target; }
+    bool TakePending(const Component& target, std::string_view method);
 
     size_t PendingCalls() const { return m_calls.size(); }
     size_t RunningRoutines() const { return m_routines.size(); }
@@ -62,4 +74,6 @@ private:
     std::vector<Call> m_calls;  // sorted by due time, then order of scheduling
     std::vector<RoutineEntry> m_routines;
     unsigned long m_nextSeq = 0;
+    CallObserver m_observer;
+    const Component* m_held = nullptr;
 };

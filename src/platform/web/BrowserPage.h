@@ -18,7 +18,8 @@ class Engine;
 //                      assets and the font) under a loading bar; before main,
 //                      the save folder /libsdl is mounted on IndexedDB and read in
 //   main               App::Run with the command line the page's address gives
-//                      (?seed=7&input=script.txt, see page.js): the save is
+//                      (?seed=7&input=script.txt, ?replay=<base64url>, see
+//                      page.js): the save is
 //                      loaded, the canvas becomes the window, the scene wakes up
 //   each refresh       requestAnimationFrame: one game frame (WindowedRun.web.cpp),
 //                      at the screen's rate but never above the game's target;

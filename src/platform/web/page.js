@@ -1,17 +1,30 @@
 // Runs before the game's main (Emscripten's --pre-js): the command line from
 // the page's address, the save folder on IndexedDB, an input script fetched
-// from beside the page. BrowserPage.h lists the page's moments.
+// from beside the page, a replay carried in the address itself
+// (?replay=<base64url of the replay>). BrowserPage.h lists the page's moments.
 (function () {
   // The address's options that reach the game; the rest of the command line
   // (folders, the developer build) is not a page's to set.
-  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps'];
+  var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps', 'replay', 'save-replay'];
   var params = new URLSearchParams(location.search);
   var args = [];
   var inputUrl = null;
+  var replay = null;
   withValue.forEach(function (name) {
     if (!params.has(name)) return;
     var value = params.get(name);
-    if (name === 'report' && value !== '-') return;  // only to the console
+    if ((name === 'report' || name === 'save-replay') && value !== '-') return;  // only to the console
+    if (name === 'replay') {
+      // A replay is at most 64 KB; the game checks what it holds, and says so if it is not one.
+      replay = '';
+      try {
+        if (value.length > 90000) console.error('updraft: the address\'s replay is longer than a replay can be');
+        else replay = atob(value.replace(/-/g, '+').replace(/_/g, '/'));
+      } catch (e) {
+        console.error('updraft: the address\'s replay is not base64url: ' + e);
+      }
+      value = '/replay.txt';
+    }
     if (name === 'input') {
       // Only a script served beside the page.
       var url = new URL(value, location.href);
@@ -67,6 +80,11 @@
       console.error('updraft: the browser keeps no save here (' + e + '); progress lasts until the page closes');
     }
 
+    if (replay !== null) {
+      var bytes = new Uint8Array(replay.length);
+      for (var i = 0; i < replay.length; ++i) bytes[i] = replay.charCodeAt(i);
+      FS.writeFile('/replay.txt', bytes);
+    }
     if (inputUrl) {
       addRunDependency('updraft-input');
       fetch(inputUrl).then(function (r) {
