@@ -87,7 +87,8 @@ try {
   check(stage.replay.includes('\nchecksum '), 'the page printed no replay of the stage');
   const r = stage.report || {};
   check(r.outcome === 'stage_finished', `the first stage ended ${r.outcome}, not finished`);
-  check(r.rings >= 5 && r.gems >= 20, `the first stage gave ${r.rings} rings and ${r.gems} crystals`);
+  // A level pays only its last stage's crystals, so its first stage shows none.
+  check(r.rings >= 5 && r.gems === 0, `the first stage gave ${r.rings} rings and ${r.gems} crystals`);
   // The quit's save reaches IndexedDB.
   check(await b.until('Module.storageMounted', 5000), 'the save folder is not on IndexedDB');
   const synced = await b.until('Module.storageSynced > 0 && Module.storageSynced', 10000).catch(() => 0);
