@@ -121,13 +121,15 @@ def button(name, text, style, size, pos=(0, 0), on_click=None, icon_sprite=None,
         node("Base", [stretch(offset=(0, -9)), image(base, "rounded", True, border_scale=radius_scale)]),
         node("Face", [stretch(), image("#FFFFFF", "rounded", True, border_scale=radius_scale, gradient=(top, bottom))]),
     ]
-    text_x = 0
+    text_x, text_w = 0, w - h * 0.6
     if icon_sprite:
         isz = h * 0.5
         parts.append(icon("Icon", icon_sprite, isz, (-w / 2 + h * 0.55, 0), ink))
-        text_x = h * 0.25
+        # The text from just past the icon to the button's end, never under it.
+        left, right = -w / 2 + h * 0.85, w / 2 - h * 0.12
+        text_x, text_w = (left + right) / 2, right - left
     if text:
-        parts.append(node("Text", [rect((w - h * 0.6, h), (text_x, 2)), label(text, text_size, ink, shadow=TEXT_SHADOW if ink == "#FFFFFF" else None)]))
+        parts.append(node("Text", [rect((text_w, h), (text_x, 2)), label(text, text_size, ink, shadow=TEXT_SHADOW if ink == "#FFFFFF" else None)]))
     parts += extra or []
     comps = [rect(size, pos, anchor), {"type": "Button", "m_interactable": interactable, "m_onClick": on_click}]
     comps += extra_components or []
@@ -365,7 +367,7 @@ def game_over():
         button("Continue", "CONTINUE", "video", (640, 170), (0, -20), call(UI, "UIProc", "onClickContinue"), "video",
                text_size=70, active=False, extra=[timer_badge((0, 172)), timer_bar((0, -128), 520)]),
         # Its text says which stage it plays again (WndGameOver).
-        button("Restart", "RETRY STAGE 1", "orange", (640, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
+        button("Restart", "RETRY STAGE 1", "orange", (700, 170), (0, -20), call(UI, "UIProc", "onClickRestart"), "restart",
                text_size=58),
         link("NoThanks", "BACK TO STAGE 1", pos=(0, -315), on_click=call(".", "WndGameOver", "onClickContinueCancel"), active=False),
     ]
@@ -433,7 +435,7 @@ def game_win():
     x2 = button("X2", None, "video", (660, 180), (0, -130), call(UI, "UIProc", "onClickNext", 2), "video", extra=[
         text_node("Times", "x2", 84, (170, 150), (-80, 2), "#FFFFFF", shadow=TEXT_SHADOW),
         icon("Crystal", "crystal", 84, (60, 0)),
-        text_node("Gems", "0", 76, (200, 150), (200, 2), "#FFFFFF", "Left", TEXT_SHADOW),
+        text_node("Gems", "0", 76, (200, 150), (212, 2), "#FFFFFF", "Left", TEXT_SHADOW),
     ])
     multiply = node("MultiplyPanel", [rect((720, 520), (0, -90)), wide((380, 50))], [
         amount, x2,

@@ -95,7 +95,8 @@ private:
 }  // namespace
 
 // Added after the physics world, so its marks fall around everything a
-// physics step does; it counts what it times.
+// physics step does (the trigger contacts it finds are told after it, as
+// the bare world keeps its own for after the step); it counts what it times.
 class StepTimer : public EngineSystem {
 public:
     using Clock = std::chrono::steady_clock;

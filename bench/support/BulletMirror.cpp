@@ -52,11 +52,19 @@ void CopyState(const btRigidBody& from, btRigidBody& to) {
     to.setDeactivationTime(from.getDeactivationTime());
 }
 
+// The engine's pool sizes: like for like.
+btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = PhysicsWorld::ManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsWorld::ManifoldPool;
+    return pools;
+}
+
 }  // namespace
 
 BulletMirror::BulletMirror(PhysicsWorld& engine)
     : m_engine(engine),
-      m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_configuration(std::make_unique<btDefaultCollisionConfiguration>(Pools())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -13,16 +13,6 @@ MusicPlayer::~MusicPlayer() {
 
 void MusicPlayer::OnCreate() { _instance = this; }
 
-void MusicPlayer::OnAppPause() {
-    m_appPaused = true;
-    Apply();
-}
-
-void MusicPlayer::OnAppResume() {
-    m_appPaused = false;
-    Apply();
-}
-
 void MusicPlayer::PlayLoop(const std::string& clip) {
     if (clip == m_loop) return;
     m_loop = clip;
@@ -38,12 +28,12 @@ bool MusicPlayer::IsHeard() const {
     return s && m_started && !m_held && s->IsPlaying();
 }
 
-// Starts the loop, holds it or lets it go on, as the sound switch and the
-// game's pause say.
+// Starts the loop, holds it or lets it go on, as the sound switch says (the
+// engine holds every sound while the game is paused).
 void MusicPlayer::Apply() {
     AudioSource* s = m_source.Get();
     if (!s || m_loop.empty()) return;
-    const bool wanted = !SoundsMan::IsMuted() && !m_appPaused;
+    const bool wanted = !SoundsMan::IsMuted();
     if (!m_started) {
         if (!wanted) return;
         s->m_loop = true;

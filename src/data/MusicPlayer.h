@@ -10,7 +10,7 @@ class AudioSource;
 // (Level.m_music); the same loop goes on unbroken from stage to stage, and
 // another one fades in. Held where it is while the sound is switched off
 // (SoundsMan's mute, also set while a rewarded video plays) and while the
-// game is paused, and going on from there after.
+// game is paused (Engine::Pause holds every sound), going on from there after.
 class MusicPlayer : public Component {
 public:
     static MusicPlayer* Instance() { return _instance; }
@@ -27,8 +27,6 @@ public:
     ~MusicPlayer() override;
     void OnCreate() override;
     void OnUpdate() override;
-    void OnAppPause() override;
-    void OnAppResume() override;
     static void RegisterType();
 
 private:
@@ -37,7 +35,6 @@ private:
     std::string m_loop;
     bool m_started = false;  // the loop's voice is there, playing or held
     bool m_held = false;
-    bool m_appPaused = false;
     float m_fade = 0.0f;     // 0..1 of the way up
     static inline MusicPlayer* _instance = nullptr;
 };

@@ -71,6 +71,10 @@ void EffectProc::UpdateEffects() {
         // An effect's own work may have cleared the queue.
         if (i >= listEffects.size() || listEffects[i].get() != e) break;
         if (e->IsEnd()) {
+            if (m_spare.size() < SpareCount) {
+                if (m_spare.capacity() == 0) m_spare.reserve(SpareCount);
+                m_spare.push_back(std::move(listEffects[i]));
+            }
             listEffects.erase(listEffects.begin() + static_cast<std::ptrdiff_t>(i));
             // Taken out first: a callback may append the next one.
             EffectCallBack callBack = std::move(_effectCallBack);

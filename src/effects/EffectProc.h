@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "effects/Effect.h"
@@ -26,6 +29,21 @@ public:
         AddEffect(std::unique_ptr<Effect>(std::move(fx)));
         return raw;
     }
+    // Queues an effect made in the place of a finished one of the same type
+    // when there is one: effects played again and again (a pulse per pickup)
+    // allocate nothing once the first have ended.
+    template <class T, class... Args>
+    T* Make(Args&&... args) {
+        static_assert(std::is_base_of_v<Effect, T>);
+        for (size_t i = 0; i < m_spare.size(); ++i) {
+            if (typeid(*m_spare[i]) != typeid(T)) continue;
+            Effect* place = m_spare[i].release();
+            m_spare.erase(m_spare.begin() + static_cast<std::ptrdiff_t>(i));
+            place->~Effect();
+            return AddEffect(std::unique_ptr<T>(new (place) T(std::forward<Args>(args)...)));
+        }
+        return AddEffect(std::make_unique<T>(std::forward<Args>(args)...));
+    }
     void AppendCallback(EffectCallBack effectCallBack);
     Effect* BackEffect() const;
     // Removed effects are not finished: their properties stay as they are.
@@ -46,5 +64,8 @@ private:
     EffectCallBack _effectCallBack;
     // Effects cleared while the queue runs live until the walk is over.
     std::vector<std::unique_ptr<Effect>> m_cleared;
+    // Finished effects kept for Make, a few at most.
+    static constexpr size_t SpareCount = 4;
+    std::vector<std::unique_ptr<Effect>> m_spare;
     bool m_updating = false;
 };

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/KeptState.h"
 #include "platform/scene/Layers.h"
@@ -31,6 +32,8 @@ void Level::BuildContent() {
         m_finishPoint = inner->m_finishPoint;
         m_music = inner->m_music;
     }
+    // Fewer draw calls: the scenery that stands still is drawn as one mesh a look.
+    MeshMerge::MergePlain(*built);
     Node* self = GetNode();
     while (built->ChildCount() > 0) built->Child(0)->SetParent(self, false);
     m_built = true;
@@ -98,15 +101,16 @@ bool Level::GroundBounds(glm::vec3& min, glm::vec3& max) {
     if (!m_haveBounds) {
         // Measured once per activation: the ground and the platforms stand still.
         const int mask = Layers::GetMask({"Ground", "PlatformCollider"});
-        std::vector<Collider*> colliders;
-        GetNode()->GetComponentsInChildren<Collider>(colliders);
-        for (Collider* c : colliders) {
+        m_boundsColliders.clear();
+        GetNode()->GetComponentsInChildren<Collider>(m_boundsColliders);
+        for (Collider* c : m_boundsColliders) {
             glm::vec3 lo, hi;
             if (c->IsTrigger() || !(mask & (1 << c->GetNode()->Layer())) || !c->WorldBounds(lo, hi)) continue;
             m_boundsMin = m_haveBounds ? glm::min(m_boundsMin, lo) : lo;
             m_boundsMax = m_haveBounds ? glm::max(m_boundsMax, hi) : hi;
             m_haveBounds = true;
         }
+        m_boundsColliders.clear();
     }
     min = m_boundsMin;
     max = m_boundsMax;

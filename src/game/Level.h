@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -53,5 +54,6 @@ private:
     std::map<std::string, nlohmann::json> m_kept;  // by node path under the stage and component index
     bool m_haveBounds = false;  // measured since the stage was last enabled
     glm::vec3 m_boundsMin{0.0f};
+    std::vector<Collider*> m_boundsColliders;  // kept: the next measure of the stage allocates nothing
     glm::vec3 m_boundsMax{0.0f};
 };

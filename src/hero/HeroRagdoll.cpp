@@ -21,6 +21,8 @@ void HeroRagdoll::Set(bool isKinematic, const glm::vec3& velocity) {
         RigidBody* b = ref.Get();
         if (!b) continue;
         b->SetKinematic(isKinematic);
+        // Resting with the model, the bones meet nothing: they stay out of the world.
+        b->SetSimulated(!isKinematic);
         b->SetUseGravity(!isKinematic);
         b->SetVelocity(velocity);
         b->SetAngularVelocity(velocity);

@@ -1,6 +1,7 @@
 #include "level/Crystal.h"
 
 #include "game/RunHud.h"
+#include "level/FlyingCopies.h"
 #include "level/HudTarget.h"
 #include "platform/app/Engine.h"
 #include "platform/math/MathUtil.h"
@@ -19,29 +20,51 @@ void Crystal::Check() {
     TakeUiEffect();
 }
 
+// The copies are made with the stage, not in the step that takes the crystal.
+void Crystal::OnStart() {
+    RunHud* hud = HudTarget::Hud();
+    Node* parent = hud ? hud->HudObject() : nullptr;
+    if (Node* mesh = m_mesh.Get(); mesh && parent) FlyingCopies::Prepare(*parent, *mesh);
+}
+
 void Crystal::TakeUiEffect() {
     Node* mesh = m_mesh.Get();
     RunHud* hud = HudTarget::Hud();
     Node* parent = hud ? hud->HudObject() : nullptr;
     if (!mesh || !parent || !hud->GemIcon()) return;
-    Scene& scene = Engine::Get().GetScene();
-    Node* copy = scene.Instantiate(*mesh, GetNode()->Position(), glm::quat(1, 0, 0, 0));
-    copy->SetActive(true);
-    copy->SetParent(parent, true);
+    GiveBack();
+    Node* copy = FlyingCopies::Prepare(*parent, *mesh).Take(*mesh, GetNode()->Position());
     copy->SetLocalScale(TakenScale);
     m_go = Ref<Node>(copy);
     m_move = true;
 }
 
+void Crystal::GiveBack() {
+    Node* copy = m_go.Get();
+    m_go = Ref<Node>();
+    m_move = false;
+    m_giveBackIn = 0.0f;
+    if (!copy) return;
+    if (auto* pool = copy->Parent() ? copy->Parent()->GetComponent<FlyingCopies>() : nullptr)
+        pool->Give(*copy);
+    else
+        copy->SetActive(false);
+}
+
+// A copy left flying when the stage goes would stay in the HUD.
+void Crystal::OnDisable() { GiveBack(); }
+
 void Crystal::OnUpdate() {
-    if (!m_move) return;
+    if (!m_move) {
+        if (m_go && (m_giveBackIn -= Engine::Get().GetClock().DeltaTime()) <= 0.0f) GiveBack();
+        return;
+    }
     Node* copy = m_go.Get();
     RunHud* hud = HudTarget::Hud();
     Node* icon = hud ? hud->GemIcon() : nullptr;
     if (!copy || !icon) {
         // The HUD went away under it: the copy has nowhere to go.
-        if (copy) Engine::Get().GetScene().Destroy(copy);
-        m_move = false;
+        GiveBack();
         return;
     }
     const float step = m_ui_TakeAnimSpeed * Engine::Get().GetClock().DeltaTime();
@@ -53,7 +76,7 @@ void Crystal::OnUpdate() {
 
 void Crystal::Arrive(Node& copy) {
     copy.SetLocalScale(ArrivedScale);
-    Engine::Get().GetScheduler().DestroyLater(copy, RemoveAfter);
+    m_giveBackIn = RemoveAfter;
     m_move = false;
 }
 

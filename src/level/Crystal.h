@@ -3,7 +3,8 @@
 
 // A crystal placed in a stage. Taken, it hides like any scene object and
 // sends a copy of its model flying into the HUD's crystal icon; with no HUD
-// to fly to, the copy is not made.
+// to fly to, there is no copy. The copies come from the HUD's pool, filled
+// when the stage starts.
 class Crystal : public SceneObject {
 public:
     Crystal() { m_gems = 1; }
@@ -15,9 +16,14 @@ public:
     void Check() override;
     void TakeUiEffect();
 
+    void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     static void RegisterType();
 
 private:
     void Arrive(Node& copy);
+    void GiveBack();
+
+    float m_giveBackIn = 0.0f;  // after arrival, until the copy is hidden
 };

@@ -3,6 +3,7 @@
 #include "level/BGColor.h"
 #include "level/BrokenFinishEffect.h"
 #include "level/Crystal.h"
+#include "level/FlyingCopies.h"
 #include "level/CrystalFlowEffect.h"
 #include "level/CrystalMagnet.h"
 #include "level/DisableMesh.h"
@@ -16,6 +17,7 @@
 void RegisterLevelTypes() {
     SceneObject::RegisterType();
     Crystal::RegisterType();
+    FlyingCopies::RegisterType();
     CrystalMagnet::RegisterType();
     CrystalFlowEffect::RegisterType();
     FinishBoxAction::RegisterType();

@@ -85,8 +85,8 @@ void GameUI::Pulse(Node* icon) {
     if (!icon || !icon->ActiveInHierarchy()) return;
     EffectProc* proc = EffectProc::GetProc(icon);
     if (!proc) return;
-    proc->AddEffect(std::make_unique<FxScaleTo>(glm::vec3(1.1f), 0.15f));
-    proc->AddEffect(std::make_unique<FxScaleTo>(glm::vec3(1.0f), 0.01f));
+    proc->Make<FxScaleTo>(glm::vec3(1.1f), 0.15f);
+    proc->Make<FxScaleTo>(glm::vec3(1.0f), 0.01f);
 }
 
 Node* GameUI::GemCount() {

@@ -54,7 +54,8 @@ TEST(HeroLifecycle, PressesAfterTheFirstOnlyChangeTheTouch) {
 
 // At a crash the ragdoll takes over: thrown forward, then falling and
 // tumbling under gravity with its joints holding; a reset makes it the
-// posed, kinematic model again at the start.
+// posed, kinematic model again at the start. Until the crash its bodies
+// meet nothing, so they stay out of the world.
 TEST(HeroLifecycle, ACrashThrowsTheRagdollAndAResetGathersItUp) {
     FlightScene s;
     Hero& hero = s.hero();
@@ -68,6 +69,10 @@ TEST(HeroLifecycle, ACrashThrowsTheRagdollAndAResetGathersItUp) {
     s.ground().SetActive(false);  // room to fall
     s.Press();
     s.Steps(45);
+    for (RigidBody* b : RagdollBodies(hero)) {
+        EXPECT_FALSE(b->Simulated()) << b->GetNode()->Name() << " in the world in flight";
+        EXPECT_FALSE(b->GetNode()->GetComponent<Collider>()->IsInWorld()) << b->GetNode()->Name();
+    }
     s.Release();
     Crash(s);
     EXPECT_EQ(told, 1);
@@ -78,6 +83,7 @@ TEST(HeroLifecycle, ACrashThrowsTheRagdollAndAResetGathersItUp) {
     s.Steps(2);
     for (RigidBody* b : RagdollBodies(hero)) {
         EXPECT_FALSE(b->IsKinematic());
+        EXPECT_TRUE(b->Simulated());
         EXPECT_NEAR(b->Velocity().z, 10.0f, 1.0f) << b->GetNode()->Name() << " thrown forward";
     }
     s.Steps(60);
@@ -104,7 +110,10 @@ TEST(HeroLifecycle, ACrashThrowsTheRagdollAndAResetGathersItUp) {
     EXPECT_STREQ(hero.StateName(), "waiting");
     EXPECT_TRUE(hero.m_Trigger->GetNode()->ActiveInHierarchy());
     EXPECT_TRUE(hero.m_animatorHero->GetNode()->GetComponent<PoseRig>()->IsEnabled());
-    for (RigidBody* b : RagdollBodies(hero)) EXPECT_TRUE(b->IsKinematic()) << b->GetNode()->Name();
+    for (RigidBody* b : RagdollBodies(hero)) {
+        EXPECT_TRUE(b->IsKinematic()) << b->GetNode()->Name();
+        EXPECT_FALSE(b->Simulated()) << b->GetNode()->Name();
+    }
     EXPECT_LT(glm::length(hips->Position() - glm::vec3(0, 30, 0)), 1e-4f);
     for (const BonePose& p : rest) EXPECT_LT(glm::length(p.node->LocalPosition() - p.position), 1e-4f) << p.node->Name();
 }

@@ -4,6 +4,7 @@
 #include "game/PlayerHero.h"
 #include "level/Crystal.h"
 #include "level/CrystalMagnet.h"
+#include "level/FlyingCopies.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/FakeRunUi.h"
 #include "support/TestEngine.h"
@@ -50,7 +51,10 @@ protected:
     Crystal* crystal = nullptr;
 };
 
-TEST_F(Crystals, ATakenCrystalSendsACopyIntoTheIconWhichEndsWithinFiveHundredthsAndGoesATenthLater) {
+TEST_F(Crystals, ATakenCrystalSendsACopyIntoTheIconWhichEndsWithinFiveHundredthsAndHidesATenthLater) {
+    const size_t nodesBefore = ui->HudObject()->ChildCount();
+    const auto* pool = ui->HudObject()->GetComponent<FlyingCopies>();
+    ASSERT_NE(pool, nullptr) << "the copies are made when the stage starts";
     crystal->Check();
     EXPECT_FALSE(crystal->m_mesh->ActiveSelf()) << "the placed crystal hides as any scene object";
     Node* copy = crystal->m_go.Get();
@@ -70,11 +74,28 @@ TEST_F(Crystals, ATakenCrystalSendsACopyIntoTheIconWhichEndsWithinFiveHundredths
     EXPECT_EQ(frames, 25);
     EXPECT_LT(glm::distance(copy->Position(), ui->GemIcon()->Position()), 0.05f);
     EXPECT_EQ(copy->LocalScale(), glm::vec3(111.0f));
-    const Ref<Node> kept(copy);
     t.Frames(4, 0.02f);
-    EXPECT_NE(kept.Get(), nullptr);
+    EXPECT_TRUE(copy->ActiveSelf());
     t.Frames(2, 0.02f);
-    EXPECT_EQ(kept.Get(), nullptr) << "removed 0.1 s after it arrived";
+    EXPECT_FALSE(copy->ActiveSelf()) << "hidden 0.1 s after it arrived";
+    EXPECT_EQ(crystal->m_go.Get(), nullptr);
+
+    // Taken again (after a restart), the same copy flies: nothing new is made.
+    crystal->GetNode()->SetActive(false);
+    crystal->GetNode()->SetActive(true);
+    crystal->Check();
+    EXPECT_EQ(crystal->m_go.Get(), copy);
+    EXPECT_EQ(ui->HudObject()->ChildCount(), nodesBefore);
+}
+
+TEST_F(Crystals, ACopyStillFlyingWhenTheStageGoesIsHidden) {
+    crystal->Check();
+    Node* copy = crystal->m_go.Get();
+    ASSERT_NE(copy, nullptr);
+    t.Frames(3, 0.02f);
+    crystal->GetNode()->SetActive(false);
+    EXPECT_FALSE(copy->ActiveSelf()) << "it would stay in the HUD, halfway";
+    EXPECT_EQ(copy->Parent(), ui->HudObject());
 }
 
 TEST_F(Crystals, WithNoHudToFlyToNoCopyIsMade) {

@@ -86,6 +86,11 @@ std::vector<std::string> Check(const std::vector<Node*>& shown, const Phone& pho
     const UiRect::Box safe{{s.left, s.top}, {screen.x - s.right, screen.y - s.bottom}};
     std::vector<Node*> widgets, pictures;
     for (Node* n : shown) Gather(*n, widgets, pictures);
+    // A control over the whole screen (a video's backdrop, tapped anywhere) is the screen itself.
+    std::erase_if(widgets, [&](Node* w) {
+        UiRect* r = w->GetComponent<UiRect>();
+        return r && w->GetComponent<UiControl>() && Inside(UiRect::Box{{0.0f, 0.0f}, screen}, r->ScreenBox(screen));
+    });
     const std::shared_ptr<Font> font = Font::Default();
     for (size_t i = 0; i < widgets.size(); ++i) {
         Node* w = widgets[i];
@@ -111,8 +116,28 @@ std::vector<std::string> Check(const std::vector<Node*>& shown, const Phone& pho
                 widest = std::max(widest, font->LineWidth(text.substr(start, end - start), label->m_fontSize));
                 start = end + 1;
             }
-            if (widest > local.Size().x + 0.5f || font->LineHeight(label->m_fontSize) * static_cast<float>(lines) > local.Size().y * 1.08f)
+            const float high = font->LineHeight(label->m_fontSize) * static_cast<float>(lines);
+            if (widest > local.Size().x + 0.5f || high > local.Size().y * 1.08f)
                 faults.push_back(name + " (\"" + text + "\") does not fit its box");
+            // The text as drawn: an icon beside it (in any drawing order) may
+            // not reach into it; a picture behind all of it is its background,
+            // and what was drawn before that background is hidden under it.
+            const glm::vec2 scale = box.Size() / glm::max(local.Size(), glm::vec2(1e-3f));
+            const float inkW = std::min(widest, local.Size().x) * scale.x, inkH = std::min(high, local.Size().y) * scale.y;
+            const float left = label->m_align == TextLabel::Align::Left    ? box.min.x
+                               : label->m_align == TextLabel::Align::Right ? box.max.x - inkW
+                                                                           : (box.min.x + box.max.x - inkW) * 0.5f;
+            const float top = (box.min.y + box.max.y - inkH) * 0.5f;
+            const UiRect::Box ink{{left, top}, {left + inkW, top + inkH}};
+            size_t from = 0;
+            for (size_t k = 0; k < pictures.size(); ++k)
+                if (!pictures[k]->IsChildOf(w) && Inside(ink, pictures[k]->GetComponent<UiRect>()->ScreenBox(screen))) from = k;
+            for (size_t k = from; k < pictures.size(); ++k) {
+                Node* p = pictures[k];
+                if (p->IsChildOf(w) || w->IsChildOf(p)) continue;
+                const UiRect::Box pic = p->GetComponent<UiRect>()->ScreenBox(screen);
+                if (Overlap(ink, pic) && !Inside(ink, pic)) faults.push_back(name + " (\"" + text + "\") runs into " + p->Path());
+            }
         }
         if (w->GetComponent<TextLabel>())
             for (Node* p : pictures)
@@ -209,6 +234,17 @@ const View kViews[] = {
     {"rate us", {"UI/RateUS"}, 0, [](TestEngine& t, FlightBot&) {
          ASSERT_TRUE(UIProc::Instance()->ShowRateUS(true));
          Settle(t);
+     }},
+    {"rewarded video, the reward earned", {"RewardedVideo"}, 1, [](TestEngine& t, FlightBot& bot) {
+         UIProc::Instance()->ShowMainMenu(false);
+         bot.Wait(3.5);  // the ad network loads a video
+         UIProc::Instance()->ShowGameOver(true, 0);
+         Settle(t, 1.0);
+         bot.Click("UI/GameOver/Panel/Card/Continue");
+         Node* note = t.scene().FindByPath("RewardedVideo/RewardNote");
+         ASSERT_NE(note, nullptr);
+         for (int i = 0; i < 200 && !note->ActiveInHierarchy(); ++i) bot.Wait(0.1);
+         ASSERT_TRUE(note->ActiveInHierarchy());
      }},
     {"message", {"UI/Message"}, 0, [](TestEngine& t, FlightBot&) {
          UIProc::Instance()->ShowMessage("NO VIDEO RIGHT NOW\nTRY AGAIN IN A MOMENT");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/Random.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/DataError.h"
 #include "platform/services/EventRecorder.h"
 #include "platform/time/DeviceClock.h"
@@ -30,6 +31,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    if (m_paused) Audio::Hold(false);  // the next engine starts with its sounds heard
     for (EngineSystem* s : m_systems) s->BeforeSceneUnload();
     m_scene.reset();
     m_systems.clear();
@@ -90,6 +92,7 @@ void Engine::Frame(float gameDelta, float realDelta) {
         for (EngineSystem* s : m_systems) s->BeforeFixedStep(dt);
         m_scene->FixedUpdateAll();
         for (EngineSystem* s : m_systems) s->FixedStep(dt);
+        for (EngineSystem* s : m_systems) s->AfterFixedStep(dt);
         m_poses.EndStep();
         m_clock.EndFixedStep();
     }
@@ -127,12 +130,15 @@ void Engine::Pause() {
     m_paused = true;
     m_input.ReleaseAll();
     m_scene->BroadcastPause();
+    // A loop (the wind, the music) would go on playing in the background.
+    Audio::Hold(true);
     m_prefs.Save();
 }
 
 void Engine::Resume() {
     if (!m_paused) return;
     m_paused = false;
+    Audio::Hold(false);
     m_scene->BroadcastResume();
 }
 

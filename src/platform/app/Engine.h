@@ -35,7 +35,10 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void BeforeFixedStep(float /*dt*/) {}  // before the components' physics step
-    virtual void FixedStep(float /*dt*/) {}        // after it: the world steps, contacts are told
+    virtual void FixedStep(float /*dt*/) {}        // after it: the world steps
+    // After every system's step: what the step found (trigger contacts) is
+    // told, so handlers never run inside a step.
+    virtual void AfterFixedStep(float /*dt*/) {}
     virtual void AfterFrame() {}                   // after the updates and the frame's destruction
     virtual void BeforeSceneUnload() {}
 };
@@ -43,8 +46,9 @@ public:
 // The running engine: clock, scene, timed calls, preferences and input, and
 // the frame loop that drives them:
 //   the clocks advance; components that were enabled start; input is handled;
-//   the fixed steps that are due run (components, then the systems; the
-//   moving nodes' poses are kept after each, for drawing between steps);
+//   the fixed steps that are due run (components, then the systems, then
+//   what the systems found is told; the moving nodes' poses are kept after
+//   each, for drawing between steps);
 //   timed calls and routines that are due run; components update;
 //   objects destroyed in the frame go; the systems draw.
 class Engine {

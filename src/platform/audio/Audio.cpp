@@ -12,9 +12,15 @@ static bool& Suspended() {
     return suspended;
 }
 
+static bool& Held() {
+    static bool held = false;
+    return held;
+}
+
 void Audio::SetBackend(std::unique_ptr<SoundBackend> backend) {
     Current() = std::move(backend);
     if (Current() && Suspended()) Current()->SetOutputGain(0.0f);
+    if (Current() && Held()) Current()->HoldAll(true);
 }
 
 SoundBackend& Audio::Backend() {
@@ -24,7 +30,10 @@ SoundBackend& Audio::Backend() {
 
 RecordingSoundBackend* Audio::Recorder() { return dynamic_cast<RecordingSoundBackend*>(Current().get()); }
 
-void Audio::Shutdown() { Current().reset(); }
+void Audio::Shutdown() {
+    Current().reset();
+    Held() = false;
+}
 
 void Audio::Suspend(bool suspended) {
     if (Suspended() == suspended) return;
@@ -33,3 +42,9 @@ void Audio::Suspend(bool suspended) {
 }
 
 bool Audio::IsSuspended() { return Suspended(); }
+
+void Audio::Hold(bool held) {
+    if (Held() == held) return;
+    Held() = held;
+    Backend().HoldAll(held);
+}

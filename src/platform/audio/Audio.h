@@ -17,4 +17,6 @@ public:
     // Sounds go on playing unheard meanwhile; new ones start unheard too.
     static void Suspend(bool suspended);
     static bool IsSuspended();
+    // Holds every sound where it is while the game is paused, or lets them go on.
+    static void Hold(bool held);
 };

@@ -95,6 +95,8 @@ int OpenAlSoundBackend::Play(const AudioClipHandle& clip, float volume, float pi
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcePlay(s);
+    if (m_holding) alSourcePause(s);
+    m_heldPlaying[pick] = m_holding;
     m_voiceOf[pick] = m_nextVoice;
     return m_nextVoice++;
 }
@@ -109,8 +111,29 @@ void OpenAlSoundBackend::Pause(int voice, bool paused) {
     if (i < 0) return;
     ALint state = 0;
     alGetSourcei(m_sources[i], AL_SOURCE_STATE, &state);
+    if (m_holding) {
+        // Stays stopped for now; what it is to do when let go changes.
+        if (state == AL_PAUSED) m_heldPlaying[i] = !paused;
+        return;
+    }
     if (paused && state == AL_PLAYING) alSourcePause(m_sources[i]);
     if (!paused && state == AL_PAUSED) alSourcePlay(m_sources[i]);
+}
+
+void OpenAlSoundBackend::HoldAll(bool held) {
+    if (!m_context || held == m_holding) return;
+    m_holding = held;
+    for (int i = 0; i < SourceCount; ++i) {
+        ALint state = 0;
+        alGetSourcei(m_sources[i], AL_SOURCE_STATE, &state);
+        if (held) {
+            m_heldPlaying[i] = state == AL_PLAYING;
+            if (m_heldPlaying[i]) alSourcePause(m_sources[i]);
+        } else if (m_heldPlaying[i] && state == AL_PAUSED) {
+            alSourcePlay(m_sources[i]);
+        }
+        if (!held) m_heldPlaying[i] = false;
+    }
 }
 
 bool OpenAlSoundBackend::IsPlaying(int voice) const {

@@ -21,6 +21,7 @@ public:
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     void Pause(int voice, bool paused) override;
+    void HoldAll(bool held) override;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     void SetPitch(int voice, float pitch) override;
@@ -37,5 +38,7 @@ private:
     std::vector<AudioClipHandle> m_clips;  // keeps buffered clips alive
     unsigned m_sources[SourceCount] = {};
     int m_voiceOf[SourceCount] = {};
+    bool m_heldPlaying[SourceCount] = {};  // held by HoldAll while playing: to go on when let go
+    bool m_holding = false;
     int m_nextVoice = 1;
 };

@@ -21,7 +21,21 @@ int RecordingSoundBackend::Play(const AudioClipHandle& clip, float volume, float
     std::erase_if(m_voices, [now](const Voice& v) { return v.pausedAt < 0.0 && v.end <= now; });
     const double length = static_cast<double>(clip->Length()) / static_cast<double>(pitch > 0.01f ? pitch : 0.01f);
     m_voices.push_back({m_nextId, loop ? std::numeric_limits<double>::infinity() : now + length});
+    if (m_holding) {
+        m_voices.back().held = true;
+        Halt(m_voices.back(), now);
+    }
     return m_nextId++;
+}
+
+void RecordingSoundBackend::Halt(Voice& v, double now) {
+    if (v.pausedAt < 0.0) v.pausedAt = now;
+}
+
+void RecordingSoundBackend::GoOn(Voice& v, double now) {
+    if (v.paused || v.held || v.pausedAt < 0.0) return;
+    v.end += now - v.pausedAt;
+    v.pausedAt = -1.0;
 }
 
 void RecordingSoundBackend::Stop(int voice) {
@@ -31,12 +45,20 @@ void RecordingSoundBackend::Stop(int voice) {
 void RecordingSoundBackend::Pause(int voice, bool paused) {
     const double now = Now();
     for (Voice& v : m_voices) {
-        if (v.id != voice) continue;
-        if (paused && v.pausedAt < 0.0 && v.end > now) v.pausedAt = now;
-        if (!paused && v.pausedAt >= 0.0) {
-            v.end += now - v.pausedAt;
-            v.pausedAt = -1.0;
-        }
+        if (v.id != voice || (paused && v.pausedAt < 0.0 && v.end <= now)) continue;
+        v.paused = paused;
+        paused ? Halt(v, now) : GoOn(v, now);
+    }
+}
+
+void RecordingSoundBackend::HoldAll(bool held) {
+    if (held == m_holding) return;
+    m_holding = held;
+    const double now = Now();
+    for (Voice& v : m_voices) {
+        if (held && v.pausedAt < 0.0 && v.end <= now) continue;  // over already
+        v.held = held;
+        held ? Halt(v, now) : GoOn(v, now);
     }
 }
 

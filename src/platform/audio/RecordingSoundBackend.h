@@ -21,6 +21,8 @@ public:
     int Play(const AudioClipHandle& clip, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     void Pause(int voice, bool paused) override;
+    void HoldAll(bool held) override;
+    // Paused by its source, or held with every voice.
     bool IsPaused(int voice) const;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
@@ -34,12 +36,17 @@ public:
 private:
     struct Voice {
         int id;
-        double end;             // game time; infinite while looping
-        double pausedAt = -1.0;  // while paused, when it was paused
+        double end;              // game time; infinite while looping
+        double pausedAt = -1.0;  // while paused or held, since when
+        bool paused = false;     // by its source
+        bool held = false;       // by HoldAll
     };
     static double Now();
+    static void Halt(Voice& v, double now);
+    static void GoOn(Voice& v, double now);
     std::vector<Played> m_played;
     std::vector<Voice> m_voices;
     int m_nextId = 1;
+    bool m_holding = false;
     float m_outputGain = 1.0f;
 };

@@ -12,6 +12,10 @@ public:
     virtual void Stop(int voice) = 0;
     // A paused voice stays where it was, not playing, until it goes on.
     virtual void Pause(int voice, bool paused) = 0;
+    // The game is paused (minimised, in the background): every voice stops
+    // where it is and new ones start stopped; let go, they go on, except
+    // those their own sources paused.
+    virtual void HoldAll(bool held) = 0;
     virtual bool IsPlaying(int voice) const = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetPitch(int voice, float pitch) = 0;

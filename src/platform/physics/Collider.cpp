@@ -5,6 +5,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -79,6 +80,8 @@ void Collider::SetPose(const btTransform& pose) {
 }
 
 const btTransform& Collider::Pose() const { return m_object->getWorldTransform(); }
+
+bool Collider::IsInWorld() const { return m_placed && (!m_body || m_body->Simulated()); }
 
 bool Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     if (!m_placed || !m_shape || !m_object) return false;

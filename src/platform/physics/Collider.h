@@ -30,8 +30,9 @@ public:
     float Bounciness() const { return m_bounciness; }
     // The body it moves with; nullptr while static or out of the world.
     RigidBody* AttachedRigidBody() const { return m_body; }
-    // In the world: enabled, on an active node, with a shape.
-    bool IsInWorld() const { return m_placed; }
+    // In the world: enabled, on an active node, with a shape, and not on a
+    // body kept out of the simulation.
+    bool IsInWorld() const;
     // Where the shape sits in node space.
     virtual glm::vec3 Center() const { return glm::vec3(0.0f); }
     // The world box around its shape where it stands now; false while it has

@@ -8,12 +8,6 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeBuilder.h"
 
-namespace {
-
-bool Ready(const RigidBody* body) { return body && body->Body() && body->Body()->isInWorld(); }
-
-}  // namespace
-
 Joint::Joint() = default;
 
 Joint::Joint(const Joint& other)
@@ -54,7 +48,10 @@ void Joint::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveJoint(*this);
 }
 
-void Joint::Build(btDiscreteDynamicsWorld& world) {
+// Made and placed: what a joint is made from.
+bool Joint::Ready(const RigidBody* body) { return body && body->Body() && !body->m_dirty; }
+
+void Joint::Build() {
     RigidBody* a = GetNode()->GetComponent<RigidBody>();
     RigidBody* b = m_connectedBody.Get();
     if (!Ready(a) || (m_connectedBody.Owner() && !Ready(b)) || a == b) return;
@@ -74,12 +71,23 @@ void Joint::Build(btDiscreteDynamicsWorld& world) {
     m_constraint = MakeConstraint(*a->Body(), b ? b->Body() : nullptr, frameA, frameB);
     m_bodyA = a;
     m_bodyB = b;
-    world.addConstraint(m_constraint.get(), !m_enableCollision);
+}
+
+void Joint::Join(btDiscreteDynamicsWorld& world) {
+    if (!m_constraint) return;
+    const bool in = m_bodyA->m_inWorld && (!m_bodyB || m_bodyB->m_inWorld);
+    if (in == m_joined) return;
+    if (in)
+        world.addConstraint(m_constraint.get(), !m_enableCollision);
+    else
+        world.removeConstraint(m_constraint.get());
+    m_joined = in;
 }
 
 void Joint::Unbuild(btDiscreteDynamicsWorld& world) {
     if (!m_constraint) return;
-    world.removeConstraint(m_constraint.get());
+    if (m_joined) world.removeConstraint(m_constraint.get());
+    m_joined = false;
     m_constraint.reset();
     m_bodyA = m_bodyB = nullptr;
 }

@@ -31,7 +31,8 @@ public:
     const glm::vec3& Axis() const { return m_axis; }
     void SetAxis(const glm::vec3& axis);
     bool EnableCollision() const { return m_enableCollision; }
-    // Whether Bullet's joint exists (both bodies are in the world).
+    // Whether Bullet's joint exists (both bodies have joined the world once;
+    // it is kept while either is out of the simulation).
     bool IsBuilt() const { return m_constraint != nullptr; }
 
     void OnEnable() override;
@@ -54,7 +55,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    void Build(btDiscreteDynamicsWorld& world);
+    static bool Ready(const RigidBody* body);
+    void Build();
+    // Puts the joint in Bullet's world while both its bodies are simulated, and out otherwise.
+    void Join(btDiscreteDynamicsWorld& world);
     void Unbuild(btDiscreteDynamicsWorld& world);
     void RefreshEnabled();
     bool IsBuiltOn(const RigidBody& body) const { return m_constraint && (m_bodyA == &body || m_bodyB == &body); }
@@ -62,5 +66,6 @@ private:
     std::unique_ptr<btTypedConstraint> m_constraint;
     RigidBody* m_bodyA = nullptr;
     RigidBody* m_bodyB = nullptr;
-    int m_index = -1;  // in the world's list
+    bool m_joined = false;  // in Bullet's world
+    int m_index = -1;       // in the world's list
 };

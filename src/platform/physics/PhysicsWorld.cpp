@@ -58,7 +58,12 @@ PhysicsWorld::PhysicsWorld(const nlohmann::json& settings) {
         m_gravity = {settings["gravity"][0].get<float>(), settings["gravity"][1].get<float>(),
                      settings["gravity"][2].get<float>()};
     m_stepLength = settings.value("fixedStep", 0.02f);
-    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made whole up front (4096 of each: 4.4 MB); a stage
+    // meets a few hundred pairs at most, and past its pool Bullet allocates.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = ManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = ManifoldPool;
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<LayerDispatcher>(m_configuration.get());
     m_filter = std::make_unique<BroadphaseFilter>();
     m_broadphase = std::make_unique<btDbvtBroadphase>();
@@ -84,7 +89,8 @@ PhysicsWorld::PhysicsWorld(const nlohmann::json& settings) {
 PhysicsWorld::~PhysicsWorld() {
     // Anything still registered is let go, so its own destructor finds no world.
     for (Joint* j : m_joints) {
-        if (j->m_constraint) m_world->removeConstraint(j->m_constraint.get());
+        if (j->m_joined) m_world->removeConstraint(j->m_constraint.get());
+        j->m_joined = false;
         j->m_constraint.reset();
         j->m_index = -1;
     }
@@ -285,7 +291,7 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
             collider.m_inBulletWorld = true;
         }
     }
-    if (collider.IsTrigger()) {
+    if (collider.IsTrigger() && (!body || body->m_simulated)) {
         btVector3 min, max;
         Bounds(collider, min, max);
         collider.m_leaf = m_triggerTree->insert(btDbvtVolume::FromMM(min, max), &collider);
@@ -327,7 +333,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider) {
 }
 
 void PhysicsWorld::AddToWorld(RigidBody& body) {
-    if (body.m_inWorld || body.m_dirty) return;
+    if (body.m_inWorld || body.m_dirty || !body.m_simulated) return;
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.m_inWorld = true;
 }
@@ -343,7 +349,8 @@ void PhysicsWorld::RemoveFromWorld(RigidBody& body) {
 void PhysicsWorld::BuildJoints() {
     m_jointsDirty = false;
     for (Joint* j : m_joints) {
-        if (!j->m_constraint) j->Build(*m_world);
+        if (!j->m_constraint) j->Build();
+        j->Join(*m_world);
         j->RefreshEnabled();
     }
 }
@@ -381,9 +388,10 @@ void PhysicsWorld::FixedStep(float dt) {
         UpdateAttachedPoses(*b);
     }
     FindTriggerPairs();
-    m_contacts->Dispatch();
     ++m_steps;
 }
+
+void PhysicsWorld::AfterFixedStep(float) { m_contacts->Dispatch(); }
 
 void PhysicsWorld::FollowStaticColliders() {
     const uint64_t now = Node::LatestTransformStamp();
@@ -571,7 +579,7 @@ void PhysicsWorld::Warm() {
         taken.push_back({objects[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
     }
     for (Joint* j : m_joints)
-        if (j->m_constraint) m_world->removeConstraint(j->m_constraint.get());
+        if (j->m_joined) m_world->removeConstraint(j->m_constraint.get());
     for (const Taken& t : taken) m_world->removeCollisionObject(t.object);
     RunWarmPile();
     for (const Taken& t : taken) {
@@ -581,7 +589,7 @@ void PhysicsWorld::Warm() {
             m_world->addCollisionObject(t.object, t.group, t.mask);
     }
     for (Joint* j : m_joints)
-        if (j->m_constraint) m_world->addConstraint(j->m_constraint.get(), !j->EnableCollision());
+        if (j->m_joined) m_world->addConstraint(j->m_constraint.get(), !j->EnableCollision());
 }
 
 void PhysicsWorld::RunWarmPile() {

@@ -59,6 +59,8 @@ public:
 
     // The world of the running engine, made on first use.
     static PhysicsWorld& Instance();
+    // The size of Bullet's pools of contact manifolds and pair algorithms.
+    static constexpr int ManifoldPool = 1024;
     // The world if one has been made, else nullptr.
     static PhysicsWorld* Current();
 
@@ -67,7 +69,9 @@ public:
     float StepLength() const { return m_stepLength; }
     long StepCount() const { return m_steps; }
 
+    // The step finds the trigger contacts; they are told after it.
     void FixedStep(float dt) override;
+    void AfterFixedStep(float dt) override;
     void BeforeSceneUnload() override;
 
     // Grows Bullet's pools and the world's lists to the scene's size, so that

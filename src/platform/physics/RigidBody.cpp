@@ -43,7 +43,8 @@ RigidBody::RigidBody(const RigidBody& other)
       m_angularDrag(other.m_angularDrag),
       m_useGravity(other.m_useGravity),
       m_isKinematic(other.m_isKinematic),
-      m_freezeRotation(other.m_freezeRotation) {}
+      m_freezeRotation(other.m_freezeRotation),
+      m_simulated(other.m_simulated) {}
 
 RigidBody::~RigidBody() {
     if (m_index >= 0)
@@ -81,6 +82,16 @@ void RigidBody::SetKinematic(bool kinematic) {
         PhysicsWorld::Instance().BodyChanged(*this);
     else
         m_dirty = true;
+}
+
+void RigidBody::SetSimulated(bool simulated) {
+    if (m_simulated == simulated) return;
+    m_simulated = simulated;
+    if (m_index < 0) return;
+    PhysicsWorld& world = PhysicsWorld::Instance();
+    world.BodyChanged(*this);
+    // Its triggers leave the trigger tree or come back to it.
+    for (size_t i = m_triggers.size(); i-- > 0;) world.ColliderChanged(*m_triggers[i]);
 }
 
 void RigidBody::SetFreezeRotation(bool freeze) {

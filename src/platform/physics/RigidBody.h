@@ -46,6 +46,12 @@ public:
     void SetKinematic(bool kinematic);  // takes effect at the next step
     bool FreezeRotation() const { return m_freezeRotation; }
     void SetFreezeRotation(bool freeze);
+    // Whether the world simulates the body. One kept out meets nothing, no
+    // query finds its colliders and its joints rest as they were made; it
+    // joins again from its node's pose at the next step. For bodies that
+    // would meet nothing for a long while (a ragdoll until it falls).
+    bool Simulated() const { return m_simulated; }
+    void SetSimulated(bool simulated);
 
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
@@ -83,6 +89,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Joint;
 
     float SafeMass() const;
     btRigidBody& Ensure();
@@ -117,6 +124,7 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     bool m_freezeRotation = false;
+    bool m_simulated = true;
 
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCompoundShape> m_compound;

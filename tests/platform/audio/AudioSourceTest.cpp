@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/Audio.h"
@@ -70,18 +72,49 @@ TEST_F(SourceFixture, EveryGameSoundLoads) {
     }
 }
 
+// Paused by its source or held with every sound while the game is paused.
 TEST_F(SourceFixture, APausedSoundWaitsWhereItWasAndGoesOnForTheRestOfItsLength) {
+    const struct {
+        const char* what;
+        std::function<void(bool)> hold;
+    } holds[] = {
+        {"its source paused", [this](bool on) { source->Pause(on); }},
+        {"the game paused", [this](bool on) { on ? t.engine().Pause() : t.engine().Resume(); }},
+    };
+    for (const auto& h : holds) {
+        SCOPED_TRACE(h.what);
+        Audio::Recorder()->ClearRecord();
+        const double start = t.engine().GetClock().TimePrecise();
+        source->Play();
+        const float length = source->Clip()->Length();
+        t.RunUntil(start + 0.2);
+        h.hold(true);
+        EXPECT_FALSE(source->IsPlaying());
+        t.RunUntil(start + 0.2 + length + 1.0);
+        h.hold(false);
+        EXPECT_TRUE(source->IsPlaying()) << "the paused time does not count";
+        t.RunUntil(start + 0.2 + length + 1.0 + (length - 0.2) - 0.05);
+        EXPECT_TRUE(source->IsPlaying());
+        t.RunUntil(start + 0.2 + length + 1.0 + (length - 0.2) + 0.05);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_EQ(Played().size(), 1u) << "it went on, it did not start again";
+    }
+}
+
+// The game's pause lets go on only what it held: a sound its source paused stays paused.
+TEST_F(SourceFixture, TheGamesPauseLetsGoOnlyWhatItHeld) {
+    AudioSource* loop = t.scene().CreateNode("Wind")->AddComponent<AudioSource>();
+    loop->m_clip = "wind";
+    loop->m_loop = true;
+    loop->Play();
     source->Play();
-    const float length = source->Clip()->Length();
-    t.RunUntil(0.2);
     source->Pause(true);
+    t.engine().Pause();
+    EXPECT_FALSE(loop->IsPlaying());
+    t.Frames(3);
+    t.engine().Resume();
+    EXPECT_TRUE(loop->IsPlaying());
     EXPECT_FALSE(source->IsPlaying());
-    t.RunUntil(0.2 + length + 1.0);
     source->Pause(false);
-    EXPECT_TRUE(source->IsPlaying()) << "the paused time does not count";
-    t.RunUntil(0.2 + length + 1.0 + (length - 0.2) - 0.05);
     EXPECT_TRUE(source->IsPlaying());
-    t.RunUntil(0.2 + length + 1.0 + (length - 0.2) + 0.05);
-    EXPECT_FALSE(source->IsPlaying());
-    EXPECT_EQ(Played().size(), 1u) << "it went on, it did not start again";
 }

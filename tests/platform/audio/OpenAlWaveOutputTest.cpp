@@ -81,3 +81,28 @@ TEST_F(WaveDevice, APausedOrLoopingSoundKeepsItsSourceThroughABurstOfEffects) {
     device.Pause(held, false);
     EXPECT_TRUE(device.IsPlaying(held));
 }
+
+// The game's pause holds every voice, and one started meanwhile; let go, they
+// go on, but not one its own source paused, even if it was asked to go on
+// while held, then paused again.
+TEST_F(WaveDevice, ThePauseHoldsEveryVoiceAndLetsGoOnlyThoseItStopped) {
+    TestEngine t(false);
+    const AudioClipHandle music = AudioClip::Load("music_day"), wind = AudioClip::Load("wind");
+    ASSERT_TRUE(music && wind);
+    const int loop = device.Play(wind, 1.0f, 1.0f, true);
+    const int paused = device.Play(music, 1.0f, 1.0f, true);
+    const int again = device.Play(music, 1.0f, 1.0f, true);
+    device.Pause(paused, true);
+    device.HoldAll(true);
+    const int during = device.Play(wind, 1.0f, 1.0f, true);
+    device.Pause(again, true);
+    device.Pause(again, false);
+    for (int v : {loop, paused, again, during}) EXPECT_FALSE(device.IsPlaying(v)) << v;
+    device.HoldAll(false);
+    EXPECT_TRUE(device.IsPlaying(loop));
+    EXPECT_TRUE(device.IsPlaying(during));
+    EXPECT_TRUE(device.IsPlaying(again));
+    EXPECT_FALSE(device.IsPlaying(paused));
+    device.Pause(paused, false);
+    EXPECT_TRUE(device.IsPlaying(paused));
+}

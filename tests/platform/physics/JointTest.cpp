@@ -63,6 +63,25 @@ TYPED_TEST(Joints, HoldTheBobAtTheAnchorOnceItTurnsDynamic) {
     EXPECT_GT(widest, 0.3f) << "it swung";
 }
 
+// A ragdoll's joints are made once, from the model's pose; the bones leave
+// the world while the model is posed and come back at a crash. The joint
+// pulls the bob back to its anchor from where the pose left it.
+TYPED_TEST(Joints, KeepTheirRestPoseWhileTheBobIsOutOfTheWorld) {
+    this->t.Frames(2, 0.02f);
+    ASSERT_TRUE(this->joint->IsBuilt());
+    this->body->SetSimulated(false);
+    this->t.Frames(2, 0.02f);
+    EXPECT_TRUE(this->joint->IsBuilt()) << "kept, not remade";
+    this->bob->SetPosition({0.6f, 4.2f, 0});
+    this->t.Frames(2, 0.02f);
+    EXPECT_EQ(this->bob->Position(), glm::vec3(0.6f, 4.2f, 0)) << "out of the world nothing moves it";
+
+    this->body->SetSimulated(true);
+    this->body->SetKinematic(false);
+    this->t.Frames(60, 0.02f);
+    EXPECT_LT(this->Gap(), 0.05f) << "held at the anchor it was made with";
+}
+
 TEST(HingeJoints, TurnOnlyAboutTheirAxis) {
     TestEngine t{false};
     Node* hook = t.scene().CreateNode("hook");

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "support/TestEngine.h"
 
@@ -164,6 +166,38 @@ TEST_F(Bodies, CodeMovesTeleportTheBodyAndParentsCarryOnlyKinematicBodies) {
     EXPECT_NEAR(carried->Position().z, 7.0f, 1e-4f) << "a kinematic body goes with its parent";
     EXPECT_NEAR(free->Position().z, 0.0f, 1e-4f) << "a dynamic body keeps its place in the world";
     EXPECT_NEAR(free->GetNode()->Position().z, 0.0f, 1e-4f);
+}
+
+// A body kept out of the simulation is not in the world at all: what falls
+// passes it, no query finds its colliders (its triggers neither), and it
+// joins again where its node is.
+TEST_F(Bodies, OneOutOfTheSimulationMeetsNothingUntilItJoinsAgain) {
+    Node* deckNode = Block("deck", {0, 0, 0}, {4, 0.5f, 4});
+    RigidBody* deck = deckNode->AddComponent<RigidBody>();
+    deck->SetKinematic(true);
+    Node* sensor = Block("sensor", {0, 2, 0}, glm::vec3(1.0f));
+    sensor->SetParent(deckNode);
+    sensor->GetComponent<BoxCollider>()->SetTrigger(true);
+    Steps(1);
+    deck->SetSimulated(false);
+    RigidBody* ball = Body("ball", {0, 3, 0});
+    ball->GetNode()->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Steps(50);
+    EXPECT_LT(ball->Position().y, -1.0f) << "fell through the deck";
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10, Layers::AllLayers, hit, true));
+    EXPECT_FALSE(deckNode->GetComponent<BoxCollider>()->IsInWorld());
+    EXPECT_FALSE(sensor->GetComponent<BoxCollider>()->IsInWorld());
+
+    deckNode->SetPosition({0, -10, 0});
+    deck->SetSimulated(true);
+    ASSERT_TRUE(Physics::Raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 30, Layers::AllLayers, hit, true));
+    EXPECT_EQ(hit.node, sensor) << "its trigger is back";
+    ASSERT_TRUE(Physics::Raycast({1.8f, 5, 1.8f}, {0, -1, 0}, 30, Layers::AllLayers, hit));
+    EXPECT_EQ(hit.node, deckNode);
+    EXPECT_NEAR(hit.point.y, -9.75f, 1e-3f) << "where its node was put";
+    Steps(60);
+    EXPECT_NEAR(ball->Position().y, -9.5f, 0.05f) << "resting on it";
 }
 
 TEST_F(Bodies, ExplosionPushesAwayFromALoweredCentreAndFadesWithDistance) {
