@@ -12,6 +12,7 @@ from tools/make_skin_pictures (they are drawn from these models).
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -416,6 +417,10 @@ def make_skin(s, worn):
 
 
 def main():
+    # With --out DIR the files go under DIR (the same paths), to compare.
+    global ROOT
+    if "--out" in sys.argv:
+        ROOT = sys.argv[sys.argv.index("--out") + 1]
     for i, s in enumerate(SKINS):
         make_skin(s, worn=(i == 0))
     print("wrote", len(SKINS), "skins")

@@ -13,6 +13,7 @@ the tables below and run this again; the prefab files are its output.
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs", "ui")
 SPRITES = "sprites/ui/"
@@ -280,8 +281,7 @@ def hud():
                "m_RingIcon": "Top/Counter/RingIcon", "m_RingCount": "Top/Counter/RingIcon/Count",
                "m_RingComlete": "Top/Counter/RingIcon/Complete",
                "m_txtCurrentLevel": "Top/Bar/CurrentLevel/Number", "m_txtNextLevel": "Top/Bar/NextLevel/Number",
-               "// m_LevelCheckPoint": "no flow of the game moves the checkpoints, so the HUD shows none",
-               "m_LevelCheckPoint": [], "m_progressBar": "Top/Bar"}
+               "m_progressBar": "Top/Bar"}
     root = node("HUD", [stretch(), game_ui], [top, score])
     prefab("hud.json", root, "The in-game HUD: the level circles around the stage bar, and the rings (or, on a level's last stage, the crystals) of the run.")
 
@@ -562,6 +562,20 @@ def message():
     prefab("message.json", root, "A one-line message box.")
 
 
+# ---------------------------------------------------------------- pause
+
+def pause():
+    _, green, _, _ = STYLES["green"]
+    content = [
+        icon("Play", "play", 220, (0, 10), green),
+        text_node("Tap", "TAP TO RESUME", 52, (700, 80), (0, -170), MUTED),
+    ]
+    # The dimmed screen is the button: a tap anywhere resumes.
+    tap = node("Dim", [stretch(), image(DIM, raycast=True), {"type": "Button", "m_onClick": call(".", "WndPause", "onClickResume")}])
+    root = window("Pause", {"type": "WndPause"}, card((720, 560), "PAUSED", "green", content), dim=False, extra_before=[tap])
+    prefab("pause.json", root, "The pause over a run the application left in mid-flight; a tap resumes.")
+
+
 def save_notice():
     # Under the HUD's ring count, clear of the gear and of the hints at the foot; it takes no touches.
     panel = node("Panel", [rect((740, 104), (0, -440), (0.5, 1)), {"type": "InSafeArea"}], [
@@ -609,6 +623,7 @@ PARTS = [
     ("GameWin", "game_win.json", game_win, "m_wndGameWin", True),
     ("RateUS", "rate_us.json", rate_us, "m_wndRateUS", True),
     ("Message", "message.json", message, "m_msg", True),
+    ("Pause", "pause.json", pause, None, True),
     ("SaveNotice", "save_notice.json", save_notice, None, False),
     ("Dev", "dev_menu.json", dev_menu, None, False),
 ]
@@ -640,6 +655,9 @@ def ui():
 
 
 if __name__ == "__main__":
+    # With --out DIR the prefabs go under DIR (the same paths), to compare.
+    if "--out" in sys.argv:
+        OUT = os.path.join(sys.argv[sys.argv.index("--out") + 1], "prefabs", "ui")
     for write in PIECES:
         write()
     for _, _, write, _, _ in PARTS:

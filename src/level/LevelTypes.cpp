@@ -6,13 +6,11 @@
 #include "level/FlyingCopies.h"
 #include "level/CrystalFlowEffect.h"
 #include "level/CrystalMagnet.h"
-#include "level/DisableMesh.h"
 #include "level/FinishBoxAction.h"
 #include "level/FinishPlatform.h"
 #include "level/Ground.h"
 #include "level/PlatformMoveBetweenPoints.h"
 #include "level/SceneObject.h"
-#include "level/TestMove.h"
 
 void RegisterLevelTypes() {
     SceneObject::RegisterType();
@@ -23,9 +21,7 @@ void RegisterLevelTypes() {
     FinishBoxAction::RegisterType();
     Ground::RegisterType();
     FinishPlatform::RegisterType();
-    DisableMesh::RegisterType();
     BrokenFinishEffect::RegisterType();
     PlatformMoveBetweenPoints::RegisterType();
     BGColor::RegisterType();
-    TestMove::RegisterType();
 }

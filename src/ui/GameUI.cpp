@@ -13,7 +13,6 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/ProgressBar.h"
-#include "ui/UiCheckPoint.h"
 
 namespace {
 
@@ -108,18 +107,6 @@ void GameUI::StopCount() {
     count->GetScene()->Destroy(proc);
 }
 
-void GameUI::UpdateLevelState(int currentLevel) {
-    for (size_t i = 0; i < m_LevelCheckPoint.size(); ++i) {
-        Node* n = m_LevelCheckPoint[i].Get();
-        UiCheckPoint* cp = n ? n->GetComponent<UiCheckPoint>() : nullptr;
-        if (!cp) continue;
-        const int index = static_cast<int>(i);
-        if (index < currentLevel) cp->SetCompete();
-        else if (index == currentLevel) cp->SetInProgress();
-        else cp->SetEmpty();
-    }
-}
-
 void GameUI::ProgressReset(int count, int completed) {
     if (ProgressBar* bar = m_progressBar.Get()) bar->Reset(count, completed);
 }
@@ -135,6 +122,5 @@ void GameUI::RegisterType() {
         .Field("m_RingComlete", &GameUI::m_RingComlete)
         .Field("m_txtCurrentLevel", &GameUI::m_txtCurrentLevel)
         .Field("m_txtNextLevel", &GameUI::m_txtNextLevel)
-        .Field("m_LevelCheckPoint", &GameUI::m_LevelCheckPoint)
         .Field("m_progressBar", &GameUI::m_progressBar);
 }

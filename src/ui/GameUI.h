@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 #include "game/RunHud.h"
 #include "platform/core/Ref.h"
@@ -23,7 +22,6 @@ public:
     Ref<Node> m_RingComlete;  // the enough-rings mark, shown instead of the count
     Ref<TextLabel> m_txtCurrentLevel;
     Ref<TextLabel> m_txtNextLevel;
-    std::vector<Ref<Node>> m_LevelCheckPoint;  // each carries a UiCheckPoint
     Ref<ProgressBar> m_progressBar;
 
     // RunHud.
@@ -40,7 +38,6 @@ public:
     void DisableIcons();
     // Stops a count running on the crystal label.
     void StopCount();
-    void UpdateLevelState(int currentLevel);
 
     void OnStart() override;
     static void RegisterType();

@@ -187,12 +187,6 @@ void UIProc::SetGemsCount(int gemScore) {
     if (Game* g = m_game.Get()) RunFlow::SetGemsCount(*g, gemScore);
 }
 
-void UIProc::RestartLevel() { Engine::Get().RequestReload(); }
-
-void UIProc::NextPart(int level) {
-    if (GameUI* hud = m_gameUI.Get()) hud->UpdateLevelState(level);
-}
-
 // The debug log.
 
 void UIProc::DebugOut(const std::string& str) { DebugLog::Write(str); }
@@ -206,14 +200,6 @@ void UIProc::AppendDebugLine(const std::string& str) {
     }
     label->text(label->text() + str + "\n");
     ++m_txtDebugLines;
-}
-
-void UIProc::HandleLog(const std::string& logString, const std::string& /*stackTrace*/, LogType type) {
-    static const char* const names[] = {"Error", "Assert", "Warning", "Log", "Exception"};
-    const int t = std::clamp(static_cast<int>(type), 0, 4);
-    std::string line = std::string("log ") + names[t][0];
-    if (type == LogType::Exception) line += "x";
-    DebugOut(line + " " + logString);
 }
 
 // Window order and keys.
@@ -283,8 +269,5 @@ void UIProc::RegisterType() {
         .Method("onClickNextSubLevel", &UIProc::onClickNextSubLevel)
         .Method("onClickNext", &UIProc::onClickNext)
         .Method("onClickRestart", &UIProc::onClickRestart)
-        .Method("onClickPlayMain", &UIProc::onClickPlayMain)
-        .Method("onClickShop", &UIProc::onClickShop)
-        .Method("RestartLevel", &UIProc::RestartLevel)
-        .Method("NextPart", &UIProc::NextPart);
+        .Method("onClickPlayMain", &UIProc::onClickPlayMain);
 }

@@ -51,8 +51,6 @@ class wndRingCounter;
 // row of that table and its own class.
 class UIProc : public Component, public RunScreens {
 public:
-    enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
-
     UIProc();
     // Copied field by field (TypeRegistry::CopyFields): made anew, the copy becomes the instance.
     UIProc(const UIProc&) = delete;
@@ -98,14 +96,10 @@ public:
     void onClickNext(int multiple);
     void onClickRestart();
     void onClickPlayMain() { ShowMainMenu(false); }
-    void onClickShop() {}
 
     void SetGemsCount(int gemScore);
-    void RestartLevel();
-    void NextPart(int level);
     // The debug log of every part; the label shows it while its object is active.
     static void DebugOut(const std::string& str);
-    void HandleLog(const std::string& logString, const std::string& stackTrace, LogType type);
     void InitADS();
 
     // Windows, in the order they opened.

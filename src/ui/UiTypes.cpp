@@ -13,11 +13,11 @@
 #include "ui/InSafeArea.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
-#include "ui/UiCheckPoint.h"
 #include "ui/WideLayout.h"
 #include "ui/Window.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
+#include "ui/WndPause.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
@@ -30,12 +30,12 @@ void RegisterUiTypes() {
     UIProc::RegisterType();
     GameUI::RegisterType();
     ProgressBar::RegisterType();
-    UiCheckPoint::RegisterType();
     WndGameOver::RegisterType();
     wndRingCounter::RegisterType();
     wndGameWin::RegisterType();
     WndMainMenu::RegisterType();
     WndRateUS::RegisterType();
+    WndPause::RegisterType();
     DevMenu::RegisterType();
     FitToScreen::RegisterType();
     PopIn::RegisterType();

@@ -78,6 +78,5 @@ void WndMainMenu::RegisterType() {
         .Method("onClickSettings", &WndMainMenu::onClickSettings)
         .Method("onClickMute", &WndMainMenu::onClickMute)
         .Method("onClickVibro", &WndMainMenu::onClickVibro)
-        .Method("onClickRateUS", &WndMainMenu::onClickRateUS)
-        .Method("onClickShop", &WndMainMenu::onClickShop);
+        .Method("onClickRateUS", &WndMainMenu::onClickRateUS);
 }

@@ -25,7 +25,6 @@ public:
     void onClickMute();
     void onClickVibro();
     void onClickRateUS();
-    void onClickShop() {}
 
     bool onBack() override;
     void OnStart() override;

@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 // in front of it, farther geometry hides behind it; a "background" image runs
 // from _Color0 at the bottom to _Color1 at the top.
 TEST(CameraCanvas, LiesAtItsPlaneDistanceAndABackgroundImageShowsItsGradient) {
-    if (!HaveXvfb())
+    if (!HaveXvfb()) {
+        if (ToolsExpected()) FAIL() << "xvfb-run is missing although scripts/setup installs xvfb";
         GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): camera canvases are not checked";
+    }
     const std::string dir = TestEngine::MakeTempDir("updraft-canvas");
     const std::string scene = std::string(UPDRAFT_TEST_DATA) + "/render/camera_canvas.json";
     const std::string shot = dir + "/shot.png";

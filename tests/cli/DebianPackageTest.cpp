@@ -28,7 +28,10 @@ int Shell(const std::string& cmd) {
 }  // namespace
 
 TEST(DebianPackage, InstallsIntoAFreshRootAndRunsFromAnotherFolder) {
-    if (!Have("cpack") || !Have("dpkg-deb")) GTEST_SKIP() << "cpack or dpkg-deb is missing: the package is not checked";
+    if (!Have("cpack") || !Have("dpkg-deb")) {
+        if (ToolsExpected()) FAIL() << "cpack or dpkg-deb is missing although scripts/setup installs them";
+        GTEST_SKIP() << "cpack or dpkg-deb is missing: the package is not checked";
+    }
     const std::string dir = TestEngine::MakeTempDir("updraft-deb");
     const std::string build = fs::path(UPDRAFT_BIN).parent_path().string();
     const std::string log = dir + "/log.txt";

@@ -32,6 +32,8 @@ const Tool kTools[] = {
     {"make_ui_sprites", Bin("make_ui_sprites") + " {out}/sprites/ui", false},
     {"make_sounds", Bin("make_sounds") + " {out}/sounds", false},
     {"make_props", "python3 tools/make_props.py --out {out}", false},
+    {"make_ui", "python3 tools/make_ui.py --out {out}", false},
+    {"make_skins", "python3 tools/make_skins.py --out {out}", false},
     {"make_skin_pictures", Bin("make_skin_pictures") + " " + TestEngine::AssetsDir() + " {out}", true},
     {"make_icon", Bin("make_icon") + " {out}/icons", true},
 };
@@ -82,7 +84,10 @@ class ToolOutputs : public ::testing::TestWithParam<Tool> {};
 
 TEST_P(ToolOutputs, AreWhatIsCommitted) {
     const Tool& tool = GetParam();
-    if (tool.window && !HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): " << tool.name << " draws in a window";
+    if (tool.window && !HaveXvfb()) {
+        if (ToolsExpected()) FAIL() << "xvfb-run is missing although scripts/setup installs xvfb";
+        GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): " << tool.name << " draws in a window";
+    }
     const std::string out = TestEngine::MakeTempDir("updraft-tool");
     std::string command = tool.command;
     for (size_t at; (at = command.find("{out}")) != std::string::npos;) command.replace(at, 5, out);

@@ -26,7 +26,10 @@ namespace {
 // network's video watched until it can be closed and closed: the bot plays it
 // in-process, and the game replays the bot's script in a window.
 TEST(WindowedRewardedVideo, TheX2VideoPlaysInTheWindowAndTheNextLevelFollowsWithTheRewardOnce) {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the video is not played";
+    if (!HaveXvfb()) {
+        if (ToolsExpected()) FAIL() << "xvfb-run is missing although scripts/setup installs xvfb";
+        GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the video is not played";
+    }
     Screen::SetSize(640, 360);
     std::string script;
     double seconds = 0.0;

@@ -48,7 +48,10 @@ Picture RunShowcase(const std::string& dir, const std::string& name) {
 class WindowedShowcase : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the windowed run is not checked";
+        if (!HaveXvfb()) {
+            if (ToolsExpected()) FAIL() << "xvfb-run is missing although scripts/setup installs xvfb";
+            GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the windowed run is not checked";
+        }
         dir = TestEngine::MakeTempDir("updraft-window");
     }
     void TearDown() override {

@@ -39,7 +39,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " " << c.width 
 class WindowedWindows : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the windows are not checked";
+        if (!HaveXvfb()) {
+            if (ToolsExpected()) FAIL() << "xvfb-run is missing although scripts/setup installs xvfb";
+            GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): the windows are not checked";
+        }
         dir = TestEngine::MakeTempDir("updraft-windows");
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "support/RunGame.h"
 
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,3 +53,8 @@ std::string WindowedGameCommand(const std::string& args, const std::string& errF
 }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+bool ToolsExpected() {
+    const char* v = std::getenv("UPDRAFT_EXPECT_TOOLS");
+    return v && std::string(v) == "1";
+}

@@ -16,3 +16,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& input =
 // number of its own, so parallel runs do not race for one.
 std::string WindowedGameCommand(const std::string& args, const std::string& errFile);
 bool HaveXvfb();
+// A test without a tool it needs is skipped on a developer's machine, and
+// fails where scripts/setup has installed every tool (scripts/test and
+// scripts/test-sanitizers set UPDRAFT_EXPECT_TOOLS=1).
+bool ToolsExpected();

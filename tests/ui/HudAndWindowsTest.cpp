@@ -7,23 +7,27 @@
 #include "data/SoundsMan.h"
 #include "data/Stats.h"
 #include "data/Vibro.h"
-#include "platform/haptics/Haptics.h"
+#include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/RingCounter.h"
+#include "hero/Hero.h"
 #include "platform/app/DebugLog.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingSoundBackend.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "support/FakeDeviceClock.h"
+#include "support/FlightBot.h"
 #include "support/TestEngine.h"
 #include "ui/GameUI.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndPause.h"
 #include "ui/WndRateUS.h"
 
 namespace {
@@ -226,6 +230,44 @@ TEST_F(ShippedUi, EveryListedWindowHearsThePauseAndTheResumeShownOrNot) {
         EXPECT_EQ(w->pauses, 1) << w->GetNode()->Name();
         EXPECT_EQ(w->resumes, 1) << w->GetNode()->Name();
     }
+}
+
+// The application left in mid-flight comes back to the pause window, the
+// stage standing and silent behind it, until a tap on the window; left
+// before the first touch, it comes back to the stage as it was.
+TEST_F(ShippedUi, ARunLeftInMidFlightComesBackPausedUntilATap) {
+    Start();
+    Node* node = t.scene().FindByPath("UI/Pause");
+    ASSERT_NE(node, nullptr);
+    FlightBot bot(t);
+    bot.Wait(1.0);
+    t.engine().Pause();
+    t.engine().Resume();
+    EXPECT_FALSE(node->ActiveSelf()) << "no run was in the air";
+    EXPECT_FALSE(t.engine().PlayHeld());
+
+    bot.Tap();
+    bot.Wait(0.5);
+    ASSERT_STREQ(Game::Instance()->Outcome(), "flying");
+    t.engine().Pause();
+    t.engine().Resume();
+    ASSERT_TRUE(node->ActiveSelf());
+    EXPECT_EQ(ui->TopWindow(), node->GetComponent<WndPause>());
+    EXPECT_TRUE(Audio::IsHeld());
+    const glm::vec3 at = Hero::FromGame()->HeroPosition();
+    const double time = t.engine().GetClock().TimePrecise();
+    t.Frames(60);
+    EXPECT_EQ(t.engine().GetClock().TimePrecise(), time);
+    EXPECT_EQ(Hero::FromGame()->HeroPosition(), at);
+    EXPECT_STREQ(Game::Instance()->Outcome(), "flying");
+
+    bot.Click("UI/Pause/Dim");
+    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_FALSE(t.engine().PlayHeld());
+    EXPECT_FALSE(Audio::IsHeld());
+    t.Frames(10);
+    EXPECT_GT(t.engine().GetClock().TimePrecise(), time);
+    EXPECT_NE(Hero::FromGame()->HeroPosition(), at);
 }
 
 }  // namespace

@@ -218,6 +218,11 @@ try {
   const again = await b.until('Module.audioState() === "running"', 5000).catch(() => false);
   check(quiet && again, `hidden the sound was ${quiet ? 'quiet' : 'on'}, shown again it was ${again ? 'on' : 'off'}`);
   check(await b.until('updraftApp.awake', 5000).catch(() => false), 'the screen is not kept awake after the page came back');
+  // Left in mid-flight, the run comes back paused: a tap resumes it.
+  await sleep(500);
+  await b.touch('touchStart', 195, 422);
+  await sleep(100);
+  await b.touch('touchEnd', 195, 422);
   phase('phone checks');
   const phone = await runToEnd(b, checks, 120000);
   fs.writeFileSync(path.join(out, 'phone.json'), JSON.stringify(phone.report, null, 1));

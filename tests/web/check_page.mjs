@@ -111,6 +111,11 @@ try {
   await b.send('Target.closeTarget', {targetId});
   await b.call('Page.bringToFront');
   await b.until('document.visibilityState === "visible"', 10000);
+  // Left in mid-flight, the run comes back paused: a tap resumes it.
+  await sleep(500);
+  await b.touch('touchStart', 640, 400);
+  await sleep(100);
+  await b.touch('touchEnd', 640, 400);
   const touched = await runToEnd(b, 120000);
   await b.screenshot(path.join(out, 'touch.png'));
   fs.writeFileSync(path.join(out, 'touch.json'), JSON.stringify(touched.report, null, 1));

@@ -31,7 +31,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    if (m_paused) Audio::Hold(false);  // the next engine starts with its sounds heard
+    if (m_paused || m_playHeld) Audio::Hold(false);  // the next engine starts with its sounds heard
     for (EngineSystem* s : m_systems) s->BeforeSceneUnload();
     m_scene.reset();
     m_systems.clear();
@@ -75,13 +75,14 @@ EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 void Engine::LoadScene(const std::string& file) {
+    HoldPlay(false);
     SceneLoader loader(m_templates);
     m_scene->Adopt(loader.Build(file));
     m_sceneFile = file;
 }
 
 void Engine::Frame(float gameDelta, float realDelta) {
-    m_clock.BeginFrame(gameDelta, realDelta);
+    m_clock.BeginFrame(m_playHeld ? 0.0f : gameDelta, realDelta);
     m_frameTimes.Add(realDelta);
     m_scene->RunPendingStarts();
     if (m_inputPump) m_inputPump();
@@ -138,8 +139,14 @@ void Engine::Pause() {
 void Engine::Resume() {
     if (!m_paused) return;
     m_paused = false;
-    Audio::Hold(false);
+    Audio::Hold(m_playHeld);
     m_scene->BroadcastResume();
+}
+
+void Engine::HoldPlay(bool held) {
+    if (m_playHeld == held) return;
+    m_playHeld = held;
+    Audio::Hold(m_paused || m_playHeld);
 }
 
 void Engine::Quit() {

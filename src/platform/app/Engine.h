@@ -103,6 +103,11 @@ public:
     void Resume();
     void Quit();  // tells every component, then saves the preferences
     bool IsPaused() const { return m_paused; }
+    // Play held (a pause window is up): game time stands, so no fixed step
+    // and no timed call comes due, while frames still run for the windows.
+    // Sound is silent while paused or held. A new scene starts in play.
+    void HoldPlay(bool held);
+    bool PlayHeld() const { return m_playHeld; }
     // A data file read while the game runs did not load: says so on stderr
     // and ends the run, whose exit status then tells it.
     void StopOnDataError(const std::string& message);
@@ -131,6 +136,7 @@ private:
     std::string m_sceneFile;
     bool m_reloadRequested = false;
     bool m_paused = false;
+    bool m_playHeld = false;
     bool m_quitRequested = false;
     bool m_dataFailed = false;
     int64_t m_startUptimeMillis = 0;

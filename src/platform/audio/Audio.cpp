@@ -48,3 +48,5 @@ void Audio::Hold(bool held) {
     Held() = held;
     Backend().HoldAll(held);
 }
+
+bool Audio::IsHeld() { return Held(); }

@@ -17,6 +17,8 @@ public:
     // Sounds go on playing unheard meanwhile; new ones start unheard too.
     static void Suspend(bool suspended);
     static bool IsSuspended();
-    // Holds every sound where it is while the game is paused, or lets them go on.
+    // Holds every sound where it is while the game is paused or its play held
+    // (Engine), or lets them go on.
     static void Hold(bool held);
+    static bool IsHeld();
 };

@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsSearch;
     friend class RigidBody;
 
     // Makes the shape if needed; false when there is none.

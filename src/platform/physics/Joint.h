@@ -55,6 +55,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class WorldWarmer;
     static bool Ready(const RigidBody* body);
     void Build();
     // Puts the joint in Bullet's world while both its bodies are simulated, and out otherwise.

@@ -1,13 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <LinearMath/btAabbUtil2.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/BroadphaseFilter.h"
@@ -17,22 +15,17 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/LayerDispatcher.h"
 #include "platform/physics/NarrowPhase.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/PhysicsSearch.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerContacts.h"
+#include "platform/physics/WorldWarmer.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 
 PhysicsWorld* PhysicsWorld::_current = nullptr;
 
-// A moving collider's box at the end of the step, and around its whole sweep.
-struct PhysicsWorld::MoverBounds {
-    btVector3 endMin, endMax, sweptMin, sweptMax;
-};
-
 namespace {
 
-constexpr float MaxRayLength = 1.0e6f;
 constexpr btScalar TriggerTreeMargin = btScalar(0.05);
 
 // Common game engines average friction and bounciness; Bullet multiplies them.
@@ -41,14 +34,6 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
-}
-
-bool InMask(int layerMask, int layer) {
-    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
-}
-
-void Bounds(const Collider& collider, btVector3& min, btVector3& max) {
-    collider.Object()->getCollisionShape()->getAabb(collider.Object()->getWorldTransform(), min, max);
 }
 
 }  // namespace
@@ -293,7 +278,7 @@ void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
     }
     if (collider.IsTrigger() && (!body || body->m_simulated)) {
         btVector3 min, max;
-        Bounds(collider, min, max);
+        PhysicsSearch::Bounds(collider, min, max);
         collider.m_leaf = m_triggerTree->insert(btDbvtVolume::FromMM(min, max), &collider);
         collider.m_leafLayer = collider.GetNode()->Layer();
         ++m_triggersOnLayer[collider.m_leafLayer];
@@ -326,7 +311,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider) {
     if (collider.m_inBulletWorld) m_world->updateSingleAabb(collider.Object());
     if (collider.m_leaf) {
         btVector3 min, max;
-        Bounds(collider, min, max);
+        PhysicsSearch::Bounds(collider, min, max);
         btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
         m_triggerTree->update(collider.m_leaf, volume, TriggerTreeMargin);
     }
@@ -387,7 +372,7 @@ void PhysicsWorld::FixedStep(float dt) {
         // begins, as bare Bullet does; queries meanwhile test exact poses.
         UpdateAttachedPoses(*b);
     }
-    FindTriggerPairs();
+    PhysicsSearch::FindTriggerPairs(*this);
     ++m_steps;
 }
 
@@ -418,205 +403,4 @@ void PhysicsWorld::UpdateAttachedPoses(RigidBody& body) {
         c->SetPose(pose * c->m_offset);
         UpdateBounds(*c);
     }
-}
-
-void PhysicsWorld::FreshPose(Collider& c) {
-    if (c.m_poseStale && c.m_body && c.m_body->m_body) c.SetPose(c.m_body->m_body->getWorldTransform() * c.m_offset);
-}
-
-// Triggers.
-
-void PhysicsWorld::FindTriggerPairs() {
-    for (RigidBody* b : m_bodies) {
-        if (!b->m_inWorld) continue;
-        for (Collider* c : b->m_triggers) TestMover(*c);
-        for (Collider* c : b->m_solids)
-            if (c->m_sweeps) TestMover(*c);
-    }
-}
-
-template <class F>
-void PhysicsWorld::ForEachCollider(const btBroadphaseProxy& proxy, F&& f) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    if (object->getUserIndex() == ColliderObject) {
-        f(*static_cast<Collider*>(object->getUserPointer()));
-    } else if (object->getUserIndex() == BodyObject) {
-        for (Collider* c : static_cast<RigidBody*>(object->getUserPointer())->m_solids) f(*c);
-    }
-}
-
-void PhysicsWorld::TestMover(Collider& mover) {
-    MoverBounds bounds;
-    const btCollisionShape& shape = *mover.Shape();
-    shape.getAabb(mover.Pose(), bounds.endMin, bounds.endMax);
-    shape.getAabb(mover.PoseAtStepStart(), bounds.sweptMin, bounds.sweptMax);
-    bounds.sweptMin.setMin(bounds.endMin);
-    bounds.sweptMax.setMax(bounds.endMax);
-    m_found.clear();
-    m_search->Box(*m_triggerTree, bounds.sweptMin, bounds.sweptMax, m_found);
-    for (void* data : m_found) TestPair(mover, bounds, *static_cast<Collider*>(data));
-    if (!mover.IsTrigger()) return;
-    m_found.clear();
-    m_search->Box(m_broadphase->m_sets[0], bounds.sweptMin, bounds.sweptMax, m_found);
-    m_search->Box(m_broadphase->m_sets[1], bounds.sweptMin, bounds.sweptMax, m_found);
-    for (void* data : m_found)
-        ForEachCollider(*static_cast<const btBroadphaseProxy*>(data),
-                        [&](Collider& other) { TestPair(mover, bounds, other); });
-}
-
-void PhysicsWorld::TestPair(Collider& mover, const MoverBounds& bounds, Collider& other) {
-    if (&other == &mover || !other.m_placed) return;
-    if (!mover.IsTrigger() && !other.IsTrigger()) return;
-    if (other.m_body && other.m_body == mover.m_body) return;
-    if (!Layers::Collides(mover.GetNode()->Layer(), other.GetNode()->Layer())) return;
-    // The trees hold padded boxes; exact ones spare most shape tests.
-    btVector3 min, max;
-    Bounds(other, min, max);
-    if (!TestAabbAgainstAabb2(bounds.sweptMin, bounds.sweptMax, min, max)) return;
-    // Two moving colliders both test the pair, each sweeping itself; the
-    // contacts keep one.
-    bool hit = TestAabbAgainstAabb2(bounds.endMin, bounds.endMax, min, max) &&
-               m_narrow->Touching(*mover.Object(), *other.Object());
-    if (!hit && !(mover.PoseAtStepStart() == mover.Pose()))
-        hit = m_narrow->Sweeps(*mover.Object(), mover.PoseAtStepStart(), mover.Pose(), *other.Object());
-    if (hit) m_contacts->Add(mover, other);
-}
-
-// Queries.
-
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                           RaycastHit& hit, bool hitTriggers) {
-    Flush();
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
-    const float distance = std::min(maxDistance, MaxRayLength);
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + direction * (distance / length));
-    btScalar best = 1;
-    btVector3 bestNormal(0, 0, 0);
-    Collider* bestCollider = nullptr;
-    auto test = [&](Collider& c) {
-        if (!c.m_placed || (c.IsTrigger() && !hitTriggers) || !InMask(layerMask, c.GetNode()->Layer())) return;
-        btScalar fraction = best;
-        btVector3 normal;
-        FreshPose(c);
-        if (m_narrow->Ray(*c.Object(), from, to, fraction, normal) && fraction < best) {
-            best = fraction;
-            bestNormal = normal;
-            bestCollider = &c;
-        }
-    };
-    m_found.clear();
-    m_search->Ray(m_broadphase->m_sets[0], from, to, m_found);
-    m_search->Ray(m_broadphase->m_sets[1], from, to, m_found);
-    for (void* data : m_found) ForEachCollider(*static_cast<const btBroadphaseProxy*>(data), test);
-    if (hitTriggers) {
-        m_found.clear();
-        m_search->Ray(*m_triggerTree, from, to, m_found);
-        for (void* data : m_found) test(*static_cast<Collider*>(data));
-    }
-    if (!bestCollider) return false;
-    hit.collider = bestCollider;
-    hit.rigidBody = bestCollider->m_body;
-    hit.node = bestCollider->GetNode();
-    hit.point = ToGlm(from.lerp(to, best));
-    hit.normal = bestNormal.length2() > 0 ? ToGlm(bestNormal.normalized()) : glm::vec3(0.0f);
-    hit.distance = best * distance;
-    return true;
-}
-
-int PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& out,
-                                bool hitTriggers) {
-    Flush();
-    out.clear();
-    if (!(radius >= 0.0f)) return 0;
-    m_querySphere->setUnscaledRadius(std::max(radius, 1e-4f));
-    m_queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-    auto test = [&](Collider& c) {
-        if (!c.m_placed || (c.IsTrigger() && !hitTriggers) || !InMask(layerMask, c.GetNode()->Layer())) return;
-        FreshPose(c);
-        if (m_narrow->Touching(*m_queryObject, *c.Object())) out.push_back(&c);
-    };
-    const btVector3 reach(radius, radius, radius);
-    const btVector3 min = ToBullet(centre) - reach;
-    const btVector3 max = ToBullet(centre) + reach;
-    m_found.clear();
-    m_search->Box(m_broadphase->m_sets[0], min, max, m_found);
-    m_search->Box(m_broadphase->m_sets[1], min, max, m_found);
-    for (void* data : m_found) ForEachCollider(*static_cast<const btBroadphaseProxy*>(data), test);
-    if (hitTriggers) {
-        m_found.clear();
-        m_search->Box(*m_triggerTree, min, max, m_found);
-        for (void* data : m_found) test(*static_cast<Collider*>(data));
-    }
-    return static_cast<int>(out.size());
-}
-
-// Warming.
-
-void PhysicsWorld::Warm() {
-    m_needsWarm = false;
-    Flush();
-    const size_t colliders = std::max<size_t>(m_colliders.size(), 64);
-    m_contacts->Reserve(4 * colliders);
-    m_found.reserve(4 * colliders);
-    m_pendingColliders.reserve(colliders);
-    // The broadphase's pair search grows its stack by doubling; give it room
-    // for deep trees up front.
-    for (btDbvt& set : m_broadphase->m_sets) set.m_stkStack.reserve(16 * btDbvt::DOUBLE_STACKSIZE);
-    // Our objects step aside while a throwaway pile runs through the same
-    // world: Bullet's arrays and pools keep the size the pile gave them.
-    struct Taken {
-        btCollisionObject* object;
-        int group;
-        int mask;
-    };
-    std::vector<Taken> taken;
-    btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
-    taken.reserve(static_cast<size_t>(objects.size()));
-    for (int i = 0; i < objects.size(); ++i) {
-        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        taken.push_back({objects[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
-    }
-    for (Joint* j : m_joints)
-        if (j->m_joined) m_world->removeConstraint(j->m_constraint.get());
-    for (const Taken& t : taken) m_world->removeCollisionObject(t.object);
-    RunWarmPile();
-    for (const Taken& t : taken) {
-        if (btRigidBody* body = btRigidBody::upcast(t.object))
-            m_world->addRigidBody(body, t.group, t.mask);
-        else
-            m_world->addCollisionObject(t.object, t.group, t.mask);
-    }
-    for (Joint* j : m_joints)
-        if (j->m_joined) m_world->addConstraint(j->m_constraint.get(), !j->EnableCollision());
-}
-
-void PhysicsWorld::RunWarmPile() {
-    // Twice as many boxes as the scene has bodies, in touching rows on a floor.
-    const int count = std::max<int>(64, 2 * static_cast<int>(m_bodies.size()));
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) / 2.0f)));
-    const btVector3 far(0, -1.0e4f, 0);
-    btBoxShape floorShape(btVector3(side + 2.0f, 0.5f, side + 2.0f));
-    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 inertia;
-    boxShape.calculateLocalInertia(1, inertia);
-    btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
-    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), far));
-    m_world->addRigidBody(&floor);
-    std::vector<std::unique_ptr<btRigidBody>> boxes;
-    boxes.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto box =
-            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &boxShape, inertia));
-        const int column = i / 2;
-        const btVector3 at(static_cast<float>(column % side) - side * 0.5f, 0.99f + (i % 2) * 0.99f,
-                           static_cast<float>(column / side) - side * 0.5f);
-        box->setWorldTransform(btTransform(btQuaternion::getIdentity(), far + at));
-        m_world->addRigidBody(box.get());
-        boxes.push_back(std::move(box));
-    }
-    for (int i = 0; i < 8; ++i) m_world->stepSimulation(m_stepLength, 0, m_stepLength);
-    for (auto& box : boxes) m_world->removeRigidBody(box.get());
-    m_world->removeRigidBody(&floor);
 }

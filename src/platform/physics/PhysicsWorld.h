@@ -8,6 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/app/Engine.h"
+#include "platform/physics/PhysicsSearch.h"
+#include "platform/physics/WorldWarmer.h"
 #include "platform/scene/Layers.h"
 
 class btBroadphaseProxy;
@@ -77,14 +79,17 @@ public:
     // Grows Bullet's pools and the world's lists to the scene's size, so that
     // steady steps allocate nothing. Runs by itself at the first step after a
     // scene loads.
-    void Warm();
+    void Warm() { WorldWarmer::Warm(*this); }
     // Brings queued additions and shape changes into the world.
     void Flush();
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
-                 bool hitTriggers);
-    int OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& out,
-                      bool hitTriggers);
+                 bool hitTriggers) {
+        return PhysicsSearch::Raycast(*this, origin, direction, maxDistance, layerMask, hit, hitTriggers);
+    }
+    int OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& out, bool hitTriggers) {
+        return PhysicsSearch::OverlapSphere(*this, centre, radius, layerMask, out, hitTriggers);
+    }
 
     // From the components' moments.
     void AddBody(RigidBody& body);
@@ -115,14 +120,9 @@ private:
     void UnbuildJoints(const RigidBody& body);
     void FollowStaticColliders();
     void UpdateAttachedPoses(RigidBody& body);
-    static void FreshPose(Collider& c);
-    void FindTriggerPairs();
-    struct MoverBounds;
-    void TestMover(Collider& mover);
-    void TestPair(Collider& mover, const MoverBounds& bounds, Collider& other);
-    template <class F>
-    void ForEachCollider(const btBroadphaseProxy& proxy, F&& f);
-    void RunWarmPile();
+    // The searches and the warming work on the world's own parts.
+    friend class PhysicsSearch;
+    friend class WorldWarmer;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<LayerDispatcher> m_dispatcher;

@@ -90,6 +90,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Joint;
+    friend class PhysicsSearch;
 
     float SafeMass() const;
     btRigidBody& Ensure();

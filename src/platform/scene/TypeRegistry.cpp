@@ -42,6 +42,14 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     return base ? base->FindMethod(method) : nullptr;
 }
 
+std::unique_ptr<Component> TypeRegistry::CopyFields(const Component& original) {
+    const TypeInfo& info = Instance().Of(original);
+    std::unique_ptr<Component> copy = info.create();
+    copy->SetEnabled(original.IsEnabled());
+    info.ForEachField([&](const FieldInfo& f) { f.copy(*copy, original); });
+    return copy;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
     if (&other == this) return true;
     for (const auto& [known, answer] : m_isA)
@@ -50,12 +58,4 @@ bool TypeInfo::IsA(const TypeInfo& other, const Component& example) const {
     const bool answer = other.holds && other.holds(example);
     m_isA.emplace_back(&other, answer);
     return answer;
-}
-
-std::unique_ptr<Component> TypeRegistry::CopyFields(const Component& original) {
-    const TypeInfo& info = Instance().Of(original);
-    std::unique_ptr<Component> copy = info.create();
-    copy->SetEnabled(original.IsEnabled());
-    info.ForEachField([&](const FieldInfo& f) { f.copy(*copy, original); });
-    return copy;
 }

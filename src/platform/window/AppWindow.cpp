@@ -24,21 +24,18 @@ bool AppWindow::Open(const Options& options, std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!m_gl.StartVideo(error)) return false;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!chosen && (driver == "offscreen" || driver == "dummy")) {
         error = "SDL found only its " + driver + " video driver";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_gl.Close();
         return false;
     }
     // One plain context: asking for a multisampled one first costs a software
     // renderer a quarter of a second before it says no. The renderer
     // multisamples off screen instead where a graphics card can afford it.
     if (!Create(options, error)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_gl.Close();
         return false;
     }
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -59,66 +56,36 @@ bool AppWindow::Create(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
-    if (!m_window) {
-        error = SDL_GetError();
-        return false;
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        DestroyWindow();
-        return false;
-    }
-    SDL_GL_MakeCurrent(m_window, m_context);
-    return true;
+    return m_gl.Create(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags,
+                       "OpenGL 3.3 core context", error);
 }
 
-void AppWindow::DestroyWindow() {
-    if (m_context) SDL_GL_DeleteContext(m_context);
-    m_context = nullptr;
-    if (m_window) SDL_DestroyWindow(m_window);
-    m_window = nullptr;
-}
-
-void AppWindow::Close() {
-    if (!m_window) return;
-    DestroyWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+void AppWindow::Close() { m_gl.Close(); }
 
 void AppWindow::ToggleFullscreen() {
-    if (!m_window) return;
-    SDL_SetWindowFullscreen(m_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!m_gl.Handle()) return;
+    SDL_SetWindowFullscreen(m_gl.Handle(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool AppWindow::IsFullscreen() const {
-    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return m_gl.Handle() && (SDL_GetWindowFlags(m_gl.Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 glm::ivec2 AppWindow::DrawableSize() const {
     int w = 0, h = 0;
-    if (m_window) SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (m_gl.Handle()) SDL_GL_GetDrawableSize(m_gl.Handle(), &w, &h);
     return {w, h};
 }
 
-glm::vec2 AppWindow::PixelScale() const {
-    int ww = 0, wh = 0;
-    if (!m_window) return glm::vec2(1.0f);
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    const glm::ivec2 d = DrawableSize();
-    return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
-            wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
-}
+glm::vec2 AppWindow::PixelScale() const { return m_gl.PixelScale(DrawableSize()); }
 
 SafeInsets AppWindow::MeasureInsets() const {
     // A full-screen window lies over the desktop's panels.
-    if (!m_window || IsFullscreen()) return {};
+    if (!m_gl.Handle() || IsFullscreen()) return {};
     glm::ivec4 place;
-    SDL_GetWindowPosition(m_window, &place.x, &place.y);
-    SDL_GetWindowSize(m_window, &place.z, &place.w);
-    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_GetWindowPosition(m_gl.Handle(), &place.x, &place.y);
+    SDL_GetWindowSize(m_gl.Handle(), &place.z, &place.w);
+    const int display = SDL_GetWindowDisplayIndex(m_gl.Handle());
     if (place == m_measuredPlace && display == m_measuredDisplay) return m_measured;
     m_measuredPlace = place;
     m_measuredDisplay = display;
@@ -132,11 +99,11 @@ SafeInsets AppWindow::MeasureInsets() const {
 }
 
 void AppWindow::Swap() {
-    if (m_window) SDL_GL_SwapWindow(m_window);
+    if (m_gl.Handle()) SDL_GL_SwapWindow(m_gl.Handle());
 }
 
 void AppWindow::SetVsync(bool on) {
-    if (!m_context) return;
+    if (!m_gl.HasContext()) return;
     if (!on)
         SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0)

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/window/GlWindow.h"
 #include "platform/window/SafeArea.h"
 
 struct SDL_Window;
@@ -27,7 +28,7 @@ public:
     // False with the reason when there is no display or no OpenGL 3.3.
     bool Open(const Options& options, std::string& error);
     void Close();
-    bool IsOpen() const { return m_window != nullptr; }
+    bool IsOpen() const { return m_gl.Handle() != nullptr; }
     // A software rasteriser (Mesa's llvmpipe and the like) draws the context.
     bool IsSoftwareRenderer() const { return m_software; }
 
@@ -42,13 +43,11 @@ public:
     SafeInsets MeasureInsets() const;
     void Swap();
     void SetVsync(bool on);
-    SDL_Window* Handle() const { return m_window; }
+    SDL_Window* Handle() const { return m_gl.Handle(); }
 
 private:
     bool Create(const Options& options, std::string& error);
-    void DestroyWindow();
-    SDL_Window* m_window = nullptr;
-    void* m_context = nullptr;
+    GlWindow m_gl;
     bool m_software = false;
     // The last measure and the window's place then (the desktop asks the display server).
     mutable glm::ivec4 m_measuredPlace{-1};

@@ -13,10 +13,7 @@ extern "C" void updraft_safe_area(float* sides);
 AppWindow::~AppWindow() { Close(); }
 
 bool AppWindow::Open(const Options& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!m_gl.StartVideo(error)) return false;
     return Create(options, error);
 }
 
@@ -32,33 +29,10 @@ bool AppWindow::Create(const Options& options, std::string& error) {
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     const int width = cssWidth >= 1.0 ? static_cast<int>(cssWidth) : options.width;
     const int height = cssHeight >= 1.0 ? static_cast<int>(cssHeight) : options.height;
-    m_window = SDL_CreateWindow(options.title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL);
-    if (!m_window) {
-        error = SDL_GetError();
-        return false;
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context) {
-        error = std::string("no WebGL 2 context: ") + SDL_GetError();
-        DestroyWindow();
-        return false;
-    }
-    SDL_GL_MakeCurrent(m_window, m_context);
-    return true;
+    return m_gl.Create(options.title, 0, 0, width, height, SDL_WINDOW_OPENGL, "WebGL 2 context", error);
 }
 
-void AppWindow::DestroyWindow() {
-    if (m_context) SDL_GL_DeleteContext(m_context);
-    m_context = nullptr;
-    if (m_window) SDL_DestroyWindow(m_window);
-    m_window = nullptr;
-}
-
-void AppWindow::Close() {
-    if (!m_window) return;
-    DestroyWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+void AppWindow::Close() { m_gl.Close(); }
 
 // The browser's own full-screen key and the page's button do this; a request
 // from a game frame would be refused, as it does not run inside the key press.
@@ -71,21 +45,14 @@ bool AppWindow::IsFullscreen() const {
 
 glm::ivec2 AppWindow::DrawableSize() const {
     int w = 0, h = 0;
-    if (m_window) emscripten_get_canvas_element_size("#canvas", &w, &h);
+    if (m_gl.Handle()) emscripten_get_canvas_element_size("#canvas", &w, &h);
     return {w, h};
 }
 
-glm::vec2 AppWindow::PixelScale() const {
-    int ww = 0, wh = 0;
-    if (!m_window) return glm::vec2(1.0f);
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    const glm::ivec2 d = DrawableSize();
-    return {ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f,
-            wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f};
-}
+glm::vec2 AppWindow::PixelScale() const { return m_gl.PixelScale(DrawableSize()); }
 
 SafeInsets AppWindow::MeasureInsets() const {
-    if (!m_window) return {};
+    if (!m_gl.Handle()) return {};
     float css[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     updraft_safe_area(css);
     double cssWidth = 0.0, cssHeight = 0.0;

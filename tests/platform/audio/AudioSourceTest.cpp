@@ -72,6 +72,49 @@ TEST_F(SourceFixture, EveryGameSoundLoads) {
     }
 }
 
+// A paused application and play held behind a pause window each hold the
+// sounds, a full-screen video silences them; they go on only when none lasts.
+TEST_F(SourceFixture, SoundIsHeldWhilePausedOrPlayHeldSilentUnderAVideoAndBackWhenNoneLasts) {
+    auto gain = [] { return Audio::Recorder()->OutputGain(); };
+    Engine& e = t.engine();
+    e.Pause();
+    EXPECT_TRUE(Audio::IsHeld());
+    Audio::Suspend(true);
+    e.Resume();
+    EXPECT_FALSE(Audio::IsHeld());
+    EXPECT_EQ(gain(), 0.0f) << "the video still plays";
+    Audio::Suspend(false);
+    EXPECT_EQ(gain(), 1.0f);
+    e.HoldPlay(true);
+    e.Pause();
+    e.Resume();
+    EXPECT_TRUE(Audio::IsHeld()) << "play is still held";
+    e.HoldPlay(false);
+    EXPECT_FALSE(Audio::IsHeld());
+}
+
+// Held play: game time stands (no fixed step, no timed call due) while
+// frames go on; a new scene starts in play.
+TEST_F(SourceFixture, HeldPlayStandsGameTimeWhileFramesGoOn) {
+    Engine& e = t.engine();
+    t.Frames(3);
+    const double time = e.GetClock().TimePrecise();
+    const long steps = e.GetClock().FixedStepCount();
+    const long frames = e.GetClock().FrameCount();
+    e.HoldPlay(true);
+    t.Frames(30);
+    EXPECT_EQ(e.GetClock().TimePrecise(), time);
+    EXPECT_EQ(e.GetClock().FixedStepCount(), steps);
+    EXPECT_EQ(e.GetClock().FrameCount(), frames + 30);
+    e.HoldPlay(false);
+    t.Frames(30);
+    EXPECT_GT(e.GetClock().TimePrecise(), time + 0.4);
+    e.HoldPlay(true);
+    e.LoadScene(e.AssetPath("scenes/main.json"));
+    EXPECT_FALSE(e.PlayHeld());
+    EXPECT_FALSE(Audio::IsHeld());
+}
+
 // Paused by its source or held with every sound while the game is paused.
 TEST_F(SourceFixture, APausedSoundWaitsWhereItWasAndGoesOnForTheRestOfItsLength) {
     const struct {

@@ -13,6 +13,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +34,10 @@ class Shader : public ::testing::TestWithParam<ShaderCase> {};
 }  // namespace
 
 TEST_P(Shader, CompilesForTheDesktopAndTheBrowser) {
-    if (!HaveValidator()) GTEST_SKIP() << "glslangValidator is missing (scripts/setup installs glslang-tools)";
+    if (!HaveValidator()) {
+        if (ToolsExpected()) FAIL() << "glslangValidator is missing although scripts/setup installs glslang-tools";
+        GTEST_SKIP() << "glslangValidator is missing (scripts/setup installs glslang-tools)";
+    }
     const std::string dir = TestEngine::MakeTempDir("updraft-glsl");
     for (const auto dialect : {GlProgram::Dialect::Core330, GlProgram::Dialect::Es300}) {
         const std::string file = dir + "/shader." + GetParam().stage;
