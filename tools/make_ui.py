@@ -653,6 +653,17 @@ def watch():
     prefab("watch.json", root, "Over a run watched again: what it is, its speed (1x or 2x), and a tap anywhere (or Back) to skip it.")
 
 
+def save_notice():
+    # Under the HUD's ring count, clear of the gear and of the hints at the foot; it takes no touches.
+    panel = node("Panel", [rect((740, 104), (0, -440), (0.5, 1)), {"type": "InSafeArea"}], [
+        node("Back", [stretch(), image(STYLES["dark"][1], "rounded", True, border_scale=1.0)]),
+        text_node("Text", "THE GAME IS OPEN TWICE: NOT SAVING\nIT SAVES ONCE THE OTHER ONE CLOSES", 30, (720, 96),
+                  color="#FFFFFF"),
+    ], active=False)
+    root = node("SaveNotice", [stretch(), {"type": "SaveNotice", "m_panel": "Panel"}], [panel])
+    prefab("save_notice.json", root, "The notice shown while another copy of the game holds the data folder and this one cannot save.")
+
+
 # ---------------------------------------------------------------- developer menu
 
 def dev_menu():
@@ -693,6 +704,7 @@ PARTS = [
     ("Watch", "watch.json", watch, "m_wndWatch", True),
     ("Message", "message.json", message, "m_msg", True),
     ("Pause", "pause.json", pause, None, True),
+    ("SaveNotice", "save_notice.json", save_notice, None, False),
     ("Dev", "dev_menu.json", dev_menu, None, False),
 ]
 # Prefabs that the parts above place inside themselves.

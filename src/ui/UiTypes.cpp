@@ -11,6 +11,7 @@
 #include "ui/PopIn.h"
 #include "ui/ProgressBar.h"
 #include "ui/RowLayout.h"
+#include "ui/SaveNotice.h"
 #include "ui/InSafeArea.h"
 #include "ui/Spin.h"
 #include "ui/UIProc.h"
@@ -50,4 +51,5 @@ void RegisterUiTypes() {
     WideLayout::RegisterType();
     CountdownTick::RegisterType();
     InSafeArea::RegisterType();
+    SaveNotice::RegisterType();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/ReplaceFile.h"
+#include "support/MemoryDisk.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -363,6 +365,106 @@ TEST_F(PrefsTest, ASecondStoreOnTheSameFolderReadsButNeverSavesAndSaysSoOnce) {
     EXPECT_TRUE(third.Saves());
     third.SetInt("num_coins", 9);
     EXPECT_TRUE(third.Save());
+}
+
+TEST_F(PrefsTest, ACopyLockedOutTakesTheFolderOverOnceItIsFreeWithoutOverwritingANewerSave) {
+    enum class Ask { Save, Poll };
+    const struct {
+        const char* name;
+        bool freedBeforeChange;  // the other copy quits before this one plays
+        bool otherSaves;         // the other copy saves progress before it quits
+        bool thisChanges;
+        bool freed;
+        Ask ask;
+        int onDisk;       // num_coins in the save afterwards
+        int inMemory;     // what this copy then holds
+        bool aside;       // this copy's progress written beside the save
+    } cases[] = {
+        {"locked at start, freed before a change, then a save", true, false, true, true, Ask::Save, 5, 5, false},
+        {"freed mid-run, taken over by the poll", false, false, true, true, Ask::Poll, 5, 5, false},
+        {"freed mid-run, taken over by the next save", false, false, true, true, Ask::Save, 5, 5, false},
+        {"never freed", false, false, true, false, Ask::Poll, 1, 5, false},
+        {"the other saved meanwhile, this one changed nothing", false, true, false, true, Ask::Poll, 3, 3, false},
+        {"both saved: the newer save stays, this one's beside it", false, true, true, true, Ask::Save, 3, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::optional<Prefs> other(std::in_place, path);
+        other->Load();
+        other->SetInt("num_coins", 1);
+        other->SetInt("level", 1);
+        ASSERT_TRUE(other->Save());
+
+        Prefs p(path);
+        testing::internal::CaptureStderr();
+        p.Load();
+        EXPECT_TRUE(p.LockedOut());
+        if (c.otherSaves) {
+            other->SetInt("num_coins", 3);
+            ASSERT_TRUE(other->Save());
+        }
+        if (c.freed && c.freedBeforeChange) other.reset();
+        if (c.thisChanges) p.SetInt("num_coins", 5);
+        if (!c.freedBeforeChange) {
+            EXPECT_FALSE(p.Save()) << "still locked out";
+            if (c.freed) other.reset();
+        }
+        if (c.ask == Ask::Save)
+            p.Save();
+        else
+            p.Poll(100.0);
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(p.LockedOut(), !c.freed) << err;
+        EXPECT_EQ(p.Saves(), c.freed);
+        EXPECT_EQ(p.GetInt("num_coins"), c.inMemory);
+        EXPECT_EQ(p.GetInt("level"), 1);
+        std::string asideName;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().string().find(".unsaved-") != std::string::npos) asideName = e.path().string();
+        EXPECT_EQ(!asideName.empty(), c.aside) << err;
+        if (!asideName.empty()) {
+            EXPECT_NE(ReadFile(asideName).find("\"num_coins\": 5"), std::string::npos) << "nothing this copy won is lost";
+            EXPECT_NE(err.find(asideName), std::string::npos) << err;
+        }
+        EXPECT_NE(ReadFile(path).find("\"num_coins\": " + std::to_string(c.onDisk)), std::string::npos) << ReadFile(path);
+        if (c.freed) {
+            // From now on it is the folder's own game.
+            p.SetInt("level", 2);
+            EXPECT_TRUE(p.Save());
+            EXPECT_NE(ReadFile(path).find("\"level\": 2"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PrefsTest, ALockedOutCopyAsksForTheLockAtAModestInterval) {
+    struct CountingDisk : MemoryDisk {
+        int asked = 0;
+        bool held = true;
+        int TryLock(const std::string&) override {
+            ++asked;
+            if (!held) return 1000;
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+    } disk;
+    Prefs p("/data/prefs.json", disk);
+    testing::internal::CaptureStderr();
+    p.Load();
+    const int atLoad = disk.asked;
+    for (int frame = 0; frame < 600; ++frame) p.Poll(frame / 60.0);  // ten seconds of frames
+    EXPECT_EQ(disk.asked - atLoad, 5) << "once every " << Prefs::RetrySeconds << " s";
+    disk.held = false;
+    p.SetInt("num_coins", 4);
+    p.Poll(10.0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(p.LockedOut());
+    EXPECT_NE(disk.Now().at("/data/prefs.json").find("\"num_coins\": 4"), std::string::npos);
+    const int after = disk.asked;
+    p.Poll(20.0);
+    EXPECT_EQ(disk.asked, after) << "nothing to do once it saves";
 }
 
 TEST_F(PrefsTest, ATransactionWritesItsChangesOnceWhenTheOutermostEnds) {

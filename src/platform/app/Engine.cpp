@@ -102,6 +102,8 @@ void Engine::Frame(float gameDelta, float realDelta) {
     m_scene->UpdateAll();
     m_scene->FlushDestroyed();
     if (m_reloadRequested) Reload();
+    // A copy locked out of its data folder takes it over once the other one closes.
+    if (m_prefs.LockedOut()) m_prefs.Poll(SecondsSinceStart());
     for (EngineSystem* s : m_systems) s->AfterFrame();
     m_input.EndFrame();
 }

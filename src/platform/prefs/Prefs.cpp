@@ -31,6 +31,8 @@ Prefs::Prefs(Prefs&& other) noexcept
       m_saves(other.m_saves),
       m_lockedOut(other.m_lockedOut),
       m_lockFd(other.m_lockFd),
+      m_read(std::move(other.m_read)),
+      m_nextRetry(other.m_nextRetry),
       m_movedAside(std::move(other.m_movedAside)),
       m_refusedFloats(std::move(other.m_refusedFloats)),
       m_transactions(other.m_transactions),
@@ -38,20 +40,89 @@ Prefs::Prefs(Prefs&& other) noexcept
     other.m_lockFd = -1;
 }
 
+static std::string Encode(const std::map<std::string, Prefs::Value, std::less<>>& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& entry : values) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
+    // Text that is not UTF-8 is written with replacement characters rather than lost with the whole save.
+    return j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 void Prefs::TakeLock() {
-    if (m_lockFd >= 0 || m_lockedOut || m_path.empty()) return;
+    if (m_lockFd >= 0 || m_path.empty()) return;
     m_lockFd = m_ops.TryLock(m_path + ".lock");
-    if (m_lockFd < 0 && errno == EWOULDBLOCK) {
+    if (m_lockFd >= 0) {
+        m_lockedOut = false;
+        return;
+    }
+    if (errno == EWOULDBLOCK && !m_lockedOut) {
         m_lockedOut = true;
         m_saves = false;
-        std::fprintf(stderr, "prefs: another copy of the game is using %s; this one plays without saving\n",
+        std::fprintf(stderr,
+                     "prefs: another copy of the game is using %s; this one plays without saving until that one closes\n",
                      m_path.c_str());
     }
     // A lock that cannot be made at all (a read-only folder) stops nothing: the saves will say what fails.
 }
 
+bool Prefs::ReadNow(Values& out) {
+    out.clear();
+    const FileOps::Kind kind = m_ops.KindOf(m_path);
+    if (kind == FileOps::Kind::Missing) return true;
+    std::string text;
+    PrefsReader reader;
+    if (kind != FileOps::Kind::File || !m_ops.ReadAll(m_path, text) || !reader.Read(text)) return false;
+    for (const auto& e : reader.Entries()) {
+        if (e.why.empty())
+            out[e.key] = e.value;
+        else
+            out.erase(e.key);
+    }
+    return true;
+}
+
+void Prefs::TakeOver() {
+    TakeLock();
+    if (m_lockedOut) return;
+    Values now;
+    if (!ReadNow(now)) {
+        m_saves = false;
+        std::fprintf(stderr, "prefs: %s is free now but cannot be read; this copy still does not save\n", m_path.c_str());
+        return;
+    }
+    if (now != m_read && m_values != m_read) {
+        // Both copies changed it: the other one's save stays, this one's is kept beside it.
+        const std::string aside = AsideName(m_path, ".unsaved-", m_ops);
+        std::string why;
+        if (ReplaceFile(aside, Encode(m_values), why, m_ops) == Replaced::No) {
+            m_saves = false;
+            std::fprintf(stderr,
+                         "prefs: %s was saved by the other copy meanwhile, and this copy's progress could not be "
+                         "written beside it (%s); this copy does not save\n",
+                         m_path.c_str(), why.c_str());
+            return;
+        }
+        std::fprintf(stderr,
+                     "prefs: %s was saved by the other copy meanwhile; that save is kept, and this copy's progress "
+                     "is in %s\n",
+                     m_path.c_str(), aside.c_str());
+    }
+    if (now != m_read) m_values = std::move(now);
+    m_read.clear();
+    m_saves = true;
+    m_failureReported = false;
+    std::fprintf(stderr, "prefs: %s is free now; this copy saves there\n", m_path.c_str());
+}
+
+void Prefs::Poll(double nowSeconds) {
+    if (!m_lockedOut || m_stopped || m_transactions > 0 || nowSeconds < m_nextRetry) return;
+    m_nextRetry = nowSeconds + RetrySeconds;
+    TakeOver();
+    if (!m_lockedOut && m_saves) Save();
+}
+
 void Prefs::Load() {
     m_values.clear();
+    m_read.clear();
     m_movedAside.clear();
     if (m_path.empty()) return;
     TakeLock();
@@ -77,6 +148,7 @@ void Prefs::Load() {
     PrefsReader reader;
     if (reader.Read(text)) {
         Keep(reader);
+        if (m_lockedOut) m_read = m_values;
         return;
     }
     // Not whole: the file is kept aside as it is, and what its lines still hold is read.
@@ -96,6 +168,7 @@ void Prefs::Load() {
         m_movedAside.clear();
     }
     Keep(reader);
+    if (m_lockedOut) m_read = m_values;
 }
 
 void Prefs::Keep(const PrefsReader& read) {
@@ -158,17 +231,19 @@ void Prefs::DeleteAll() { m_values.clear(); }
 
 bool Prefs::Save() {
     if (m_path.empty()) return true;
-    TakeLock();
+    if (m_stopped) return false;
     if (m_transactions > 0) {
+        TakeLock();
         m_savePending = true;
         return m_saves;
     }
+    if (m_lockedOut)
+        TakeOver();
+    else
+        TakeLock();
     if (!m_saves) return false;  // already said
 
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& entry : m_values) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
-    // Text that is not UTF-8 is written with replacement characters rather than lost with the whole save.
-    const std::string text = j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = Encode(m_values);
 
     // Through a symbolic link: the link stays, its target is replaced.
     const std::string target = m_ops.WriteTarget(m_path);

@@ -25,8 +25,18 @@ class PrefsReader;
 // untouched: the game plays on defaults and does not save.
 //
 // One game at a time owns a data folder: the store holds a lock on
-// "<path>.lock" from its first Load or Save on. A second game on the same folder reads the
-// store, says that it plays without saving, and never writes it.
+// "<path>.lock" from its first Load or Save on. A second game on the same
+// folder reads the store and plays without saving (LockedOut()); it asks for
+// the lock again at each Save and at each Poll, and once it has it, it takes
+// the folder over:
+//   - the file is as it read it: what it holds is saved;
+//   - the other game saved since, and this one changed nothing: it takes up
+//     the newer file and saves nothing;
+//   - both changed it: the newer file stays the save, and what this one
+//     holds is written beside it, as "<path>.unsaved-<date>", and said on
+//     stderr; then it takes up the newer file. Keys are not merged one by
+//     one: keys saved together (a level and its stage) would be paired across
+//     the two games.
 class Prefs {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -59,6 +69,12 @@ public:
     // returns false at once. Inside a transaction it only asks for the save.
     bool Save();
 
+    // While locked out, asks for the lock again, at most every RetrySeconds
+    // of `nowSeconds` (any steady clock), and takes the folder over as above.
+    // Cheap when it has nothing to do, so it may be called every frame.
+    void Poll(double nowSeconds);
+    static constexpr double RetrySeconds = 2.0;
+
     // Changes that belong together, saved as one generation: while one is
     // open, Save() writes nothing (and answers whether this store saves at
     // all); the end of the outermost one writes what was asked, once. So a
@@ -90,10 +106,18 @@ public:
     bool Saves() const { return m_saves; }
     // From now on this game keeps what it read and changes in memory only
     // (a replay plays on the player's settings and leaves the save as it was).
-    void StopSaving() { m_saves = false; }
+    void StopSaving() {
+        m_stopped = true;
+        m_saves = false;
+    }
+    // True while another game holds the folder's lock.
+    bool LockedOut() const { return m_lockedOut; }
 
 private:
+    using Values = std::map<std::string, Value, std::less<>>;
     void TakeLock();
+    void TakeOver();
+    bool ReadNow(Values& out);
     void Keep(const PrefsReader& read);
     std::string m_path;
     FileOps& m_ops;
@@ -101,7 +125,10 @@ private:
     bool m_failureReported = false;
     bool m_saves = true;
     bool m_lockedOut = false;  // another game holds the folder's lock
+    bool m_stopped = false;    // StopSaving: not even a freed folder is taken over
     int m_lockFd = -1;
+    Values m_read;               // as Load read them, kept while locked out
+    double m_nextRetry = 0.0;
     std::string m_movedAside;
     std::set<std::string, std::less<>> m_refusedFloats;  // keys told about once
     int m_transactions = 0;     // open transactions

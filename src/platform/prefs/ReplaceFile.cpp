@@ -34,13 +34,14 @@ Replaced ReplaceFile(const std::string& path, std::string_view data, std::string
     return Replaced::Yes;
 }
 
-std::string BrokenName(const std::string& path, FileOps& ops) {
+std::string AsideName(const std::string& path, const char* what, FileOps& ops) {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = path + ".broken-" + stamp;
-    for (int i = 2; ops.KindOf(name) != FileOps::Kind::Missing; ++i) name = path + ".broken-" + stamp + "-" + std::to_string(i);
+    const std::string base = path + what + stamp;
+    std::string name = base;
+    for (int i = 2; ops.KindOf(name) != FileOps::Kind::Missing; ++i) name = base + "-" + std::to_string(i);
     return name;
 }

@@ -16,6 +16,10 @@ enum class Replaced {
 };
 Replaced ReplaceFile(const std::string& path, std::string_view data, std::string& why, FileOps& ops = FileOps::System());
 
-// A free name to move a file that does not load aside under:
-// "<path>.broken-<date>-<time>", with "-2", "-3" ... when that is taken.
-std::string BrokenName(const std::string& path, FileOps& ops = FileOps::System());
+// A free name to set a file aside under: "<path><what><date>-<time>"
+// (what: ".broken-" for one that does not load), with "-2", "-3" ... when
+// that is taken.
+std::string AsideName(const std::string& path, const char* what, FileOps& ops = FileOps::System());
+inline std::string BrokenName(const std::string& path, FileOps& ops = FileOps::System()) {
+    return AsideName(path, ".broken-", ops);
+}
