@@ -41,7 +41,7 @@ void HeroPickups::Reset() {
     m_ahead.clear();
 }
 
-void HeroPickups::Ring(Hero& hero) {
+void HeroPickups::Ring(Hero&) {
     ++m_streak;
     SoundsMan::Play("ring", 0.0f);
     RingStreakSound::Play(m_streak);  // from the second in a row, a whoosh that rises with the run
