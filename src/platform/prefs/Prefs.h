@@ -110,8 +110,8 @@ public:
         m_stopped = true;
         m_saves = false;
     }
-    // True while another game holds the folder's lock.
-    bool LockedOut() const { return m_lockedOut; }
+    // True while another game holds the folder's lock (and this one would save).
+    bool LockedOut() const { return m_lockedOut && !m_stopped; }
 
 private:
     using Values = std::map<std::string, Value, std::less<>>;
