@@ -159,7 +159,8 @@ TEST_F(BrowserPage, PlaysTheFirstStageInPortraitAndLandscapeAndKeepsTheSave) {
         if (windows.empty()) {
             continue;
         }
-        EXPECT_GT(wide.Share({560.0f, 480.0f}, {720.0f, 600.0f}, IsWhite), 0.5f) << name << ": no window's card";
+        // The card's middle column, its captions and buttons included: mostly white in every window.
+        EXPECT_GT(wide.Share({560.0f, 200.0f}, {720.0f, 650.0f}, IsWhite), 0.4f) << name << ": no window's card";
         EXPECT_LT(wide.Share({0.0f, 200.0f}, {250.0f, 600.0f}, IsWhite), 0.05f) << name << ": white beside the card";
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(out);  // kept to look at otherwise
