@@ -23,15 +23,7 @@ struct LandingCase {
 };
 void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
-class LandingResolves : public ::testing::TestWithParam<LandingCase> {
-protected:
-    static void SetUpTestSuite() { stages = new LastStages(); }
-    static void TearDownTestSuite() {
-        delete stages;
-        stages = nullptr;
-    }
-    static inline LastStages* stages = nullptr;
-};
+class LandingResolves : public LastStagesSuite<LandingCase> {};
 
 // However the hero comes down, the run ends in a window: the win window on
 // a box, or the game-over window after a crash. It used to be able to slide

@@ -36,15 +36,7 @@ float HighestGroundUnder(const glm::vec3& min, const glm::vec3& max) {
     return highest;
 }
 
-class PlatformClearance : public ::testing::TestWithParam<StageCase> {
-protected:
-    static void SetUpTestSuite() { stages = new LastStages(); }
-    static void TearDownTestSuite() {
-        delete stages;
-        stages = nullptr;
-    }
-    static inline LastStages* stages = nullptr;
-};
+class PlatformClearance : public LastStagesSuite<StageCase> {};
 
 // A platform whose top dips under the valley floor turns a soft landing into a crash.
 constexpr float Clearance = 0.3f;

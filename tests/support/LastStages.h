@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "support/TestEngine.h"
 
 class FakeRunUi;
@@ -37,4 +39,16 @@ private:
     Hero* m_hero = nullptr;
     LevelManager* m_levels = nullptr;
     FakeRunUi* m_ui = nullptr;
+};
+
+// A table of cases on one shipped scene, built once for the whole suite.
+template <class Param>
+class LastStagesSuite : public ::testing::TestWithParam<Param> {
+protected:
+    static void SetUpTestSuite() { stages = new LastStages(); }
+    static void TearDownTestSuite() {
+        delete stages;
+        stages = nullptr;
+    }
+    static inline LastStages* stages = nullptr;
 };
