@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ const char* const Flight =
     "0.8 press\n1.3 release\n2.3 press\n2.8 release\n3.8 press\n4.2 release\n5.3 press\n5.7 release\n"
     "6.8 press\n7.2 release\n";
 constexpr int FlightLead = 60, FlightFrames = 360;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void CountDrawing(benchmark::State& state, const RenderSystem::Stats& s) {
     state.counters["meshes"] = s.meshesDrawn;
@@ -50,16 +57,19 @@ void BM_StageFlightFrame(benchmark::State& state) {
         world.Window().Swap();
     }
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ms, submitMs, rasterMs;
+    std::vector<double> ms, submitMs, submitCpuMs, rasterMs;
     ms.reserve(FlightFrames);
+    submitCpuMs.reserve(FlightFrames);
     submitMs.reserve(FlightFrames);
     rasterMs.reserve(FlightFrames);
     RenderSystem::Stats busiest;
     auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         engine.Frame(Dt, Dt);
         submitMs.push_back(since(t0));
+        submitCpuMs.push_back(ThreadCpuMs() - cpu0);
         const auto t1 = Clock::now();
         glFinish();
         rasterMs.push_back(since(t1));
@@ -73,6 +83,8 @@ void BM_StageFlightFrame(benchmark::State& state) {
     // The game's frame with the drawing handed to OpenGL (vertices are shaded
     // here), then the wait for the rasteriser's threads; the rest is the swap.
     state.counters["update_submit_ms_p50"] = Percentile(submitMs, 0.5);
+    // The same on the main thread's own clock, which a busy machine's other work does not run.
+    state.counters["update_submit_cpu_ms_p50"] = Percentile(submitCpuMs, 0.5);
     state.counters["raster_ms_p50"] = Percentile(rasterMs, 0.5);
     CountDrawing(state, busiest);
     engine.RemoveSystem(&world.Renderer());
