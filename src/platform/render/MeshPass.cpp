@@ -21,8 +21,7 @@ namespace {
 
 constexpr int MaxSkyKeys = 8;  // as many as the shader's fog takes
 constexpr int ShadingLit = 0, ShadingBackground = 1, ShadingVertexColor = 2;
-// Just in front of the cleared depth: the sky passes where no mesh was drawn,
-// with the same depth test as the meshes.
+// Behind every mesh (the sky is drawn first, without the depth test).
 constexpr float SkyDepth = 1.0f - 1.0f / 524288.0f;
 // A mesh whose bounds cover less than this many pixels across is not drawn.
 constexpr float SmallestPixels = 0.5f;
@@ -335,7 +334,11 @@ void MeshPass::DrawSky(RenderStats& stats) {
     glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(GlMeshCache::Vertex)),
                  m_skyVertices.data(), GL_STREAM_DRAW);
+    // Every pixel once, reading no depth and writing none: cheaper for a
+    // software rasteriser than testing the whole screen against the meshes'.
+    glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size()));
+    glEnable(GL_DEPTH_TEST);
     ++stats.drawCalls;
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
 }

@@ -15,9 +15,9 @@ class MeshRenderer;
 
 // The meshes and the sky, with the "lit" program. Per frame, Begin finds the
 // meshes worth drawing (in view, nearer than the fog's end, at least half a
-// pixel across); then the opaque ones are drawn nearest first, so hidden
-// pixels are rejected by depth before they are shaded, and the sky fills
-// what they left; blended ones follow farthest first. Opaque copies of one
+// pixel across); the sky's bands cover the screen, then the opaque ones are
+// drawn nearest first, so hidden pixels are rejected by depth before they
+// are shaded; blended ones follow farthest first. Opaque copies of one
 // mesh with one look (rings, crystals) go in one instanced call, at the
 // place of the nearest.
 class MeshPass {
@@ -31,7 +31,8 @@ public:
     bool Init(std::string& error);
     void Begin(const Camera& camera, const glm::mat4& viewProj, const glm::vec2& screen, RenderStats& stats);
     void DrawOpaque(RenderStats& stats);
-    // The camera's sky gradient in bands of vertex colour, behind every mesh.
+    // The camera's sky gradient in bands of vertex colour over the whole
+    // screen, without the depth test: drawn before the meshes.
     void DrawSky(RenderStats& stats);
     void DrawBlended(RenderStats& stats);
     // Frees the GPU copies of meshes that no longer exist.
