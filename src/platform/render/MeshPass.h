@@ -70,6 +70,7 @@ private:
     GlMeshCache m_meshes;
     std::vector<Item> m_opaque, m_blended;
     std::vector<GlMeshCache::Vertex> m_skyVertices;
+    std::vector<GlMeshCache::Vertex> m_skyUploaded;  // what the sky's buffer holds
     const Camera* m_camera = nullptr;
     glm::mat4 m_viewProj{1.0f};
     Cached m_cached;

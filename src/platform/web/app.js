@@ -13,17 +13,19 @@
   // version starts, and the newer one takes over at the next start.
   var CheckMs = 3000, DownloadMs = 8000;
 
-  // Once the loading screen is on the screen: the script, and the wasm it
-  // asks for next, download side by side.
+  // Once the loading screen is on the screen: the script, and the wasm and
+  // the data file it asks for next, download side by side.
   function startGame() {
     requestAnimationFrame(function () {
       setTimeout(function () {
-        var wasm = document.createElement('link');
-        wasm.rel = 'preload';
-        wasm.as = 'fetch';
-        wasm.crossOrigin = 'anonymous';
-        wasm.href = 'updraft.wasm';
-        document.head.appendChild(wasm);
+        ['updraft.wasm', 'updraft.data'].forEach(function (file) {
+          var link = document.createElement('link');
+          link.rel = 'preload';
+          link.as = 'fetch';
+          link.crossOrigin = 'anonymous';
+          link.href = file;
+          document.head.appendChild(link);
+        });
         var script = document.createElement('script');
         script.src = 'updraft.js';
         script.async = true;

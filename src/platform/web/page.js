@@ -3,6 +3,34 @@
 // from beside the page, a replay carried in the address itself
 // (?replay=<base64url of the replay>). BrowserPage.h lists the page's moments.
 (function () {
+  // The browser takes a while to open a WebGL context and a sound context,
+  // and the game's main would wait for each; opened here, while the wasm
+  // compiles and the data file downloads, they are ready when it asks. A
+  // canvas hands the same context to every later getContext('webgl2'), so
+  // these must be the attributes SDL asks for (AppWindow.web.cpp): no alpha,
+  // a depth buffer, no stencil, no antialiasing.
+  try {
+    Module['canvas'].getContext('webgl2', {alpha: false, depth: true, stencil: false, antialias: false});
+  } catch (e) {}
+  var Sound = window.AudioContext || window.webkitAudioContext;
+  if (Sound) {
+    var opened = null;
+    try { opened = new Sound(); } catch (e) {}
+    // OpenAL makes its context with `new AudioContext()`: the first one made
+    // without options is this one.
+    if (opened) {
+      window.AudioContext = function (options) {
+        if (opened && options === undefined) {
+          var ctx = opened;
+          opened = null;
+          window.AudioContext = Sound;
+          return ctx;
+        }
+        return options === undefined ? new Sound() : new Sound(options);
+      };
+    }
+  }
+
   // The address's options that reach the game; the rest of the command line
   // (folders, the developer build) is not a page's to set.
   var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps', 'replay', 'save-replay'];
