@@ -3,15 +3,11 @@
 // from beside the page, a replay carried in the address itself
 // (?replay=<base64url of the replay>). BrowserPage.h lists the page's moments.
 (function () {
-  // The browser takes a while to open a WebGL context and a sound context,
-  // and the game's main would wait for each; opened here, while the wasm
-  // compiles and the data file downloads, they are ready when it asks. A
-  // canvas hands the same context to every later getContext('webgl2'), so
-  // these must be the attributes SDL asks for (AppWindow.web.cpp): no alpha,
-  // a depth buffer, no stencil, no antialiasing.
-  try {
-    Module['canvas'].getContext('webgl2', {alpha: false, depth: true, stencil: false, antialias: false});
-  } catch (e) {}
+  // The browser takes tens of milliseconds to open a sound context, which
+  // the game's main would wait for; opened here, while the wasm compiles and
+  // the data file downloads, it is ready when OpenAL asks. (Not so a WebGL
+  // context: opening one waits for the GPU process to start, and the
+  // downloads' bytes reach the page through the very thread that would wait.)
   var Sound = window.AudioContext || window.webkitAudioContext;
   if (Sound) {
     var opened = null;
