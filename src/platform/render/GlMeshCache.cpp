@@ -17,6 +17,7 @@ void GlMeshCache::Free(Entry& e) {
     if (e.instanceVbo) glDeleteBuffers(1, &e.instanceVbo);
     if (e.instanceVao) glDeleteVertexArrays(1, &e.instanceVao);
     e.vao = e.vbo = e.instanceVao = e.instanceVbo = 0;
+    e.instanceBytes = 0;
 }
 
 void GlMeshCache::BindInstances(const Entry& e, const std::vector<Instance>& copies) {
@@ -28,7 +29,13 @@ void GlMeshCache::BindInstances(const Entry& e, const std::vector<Instance>& cop
     }
     glBindVertexArray(e.instanceVao);
     glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
+    // Grown when more copies come, else written over: no new storage a frame.
+    const size_t bytes = copies.size() * sizeof(Instance);
+    if (bytes > e.instanceBytes) {
+        e.instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), copies.data());
     if (made) return;
     // Attributes 3..6: the model matrix's columns; 7..9: the normal matrix's.
     const GLsizei stride = sizeof(Instance);

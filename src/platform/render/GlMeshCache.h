@@ -29,6 +29,7 @@ public:
         // Made when copies of the mesh are first drawn in one call: the
         // mesh's vertices and, per copy, its Instance from instanceVbo.
         mutable GLuint instanceVao = 0, instanceVbo = 0;
+        mutable size_t instanceBytes = 0;  // the instance buffer's size
     };
     // What a copy drawn in an instanced call carries: its model matrix and
     // the matrix its normals turn by.
