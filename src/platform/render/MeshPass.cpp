@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 #include <glm/gtc/type_ptr.hpp>
@@ -73,6 +74,7 @@ bool MeshPass::Init(std::string& error) {
     GlMeshCache::SetLayout();
     glBindVertexArray(0);
     m_skyVertices.reserve(static_cast<size_t>(MaxSkyKeys + 1) * 6);
+    m_skyUploaded.reserve(m_skyVertices.capacity());
     m_opaque.reserve(1024);
     m_blended.reserve(256);
     m_batched.reserve(1024);
@@ -331,9 +333,15 @@ void MeshPass::DrawSky(RenderStats& stats) {
     glUniform1i(m_u.shading, m_cached.shading = ShadingVertexColor);
     if (m_cached.instanced != 0) glUniform1i(m_u.instanced, m_cached.instanced = 0);
     glBindVertexArray(m_skyVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(GlMeshCache::Vertex)),
-                 m_skyVertices.data(), GL_STREAM_DRAW);
+    // The bands change only with the sky's keys. A buffer written while the
+    // frame draws costs a WebGL pipeline (ANGLE on Vulkan) a pass of its own.
+    const auto bytes = static_cast<GLsizeiptr>(m_skyVertices.size() * sizeof(GlMeshCache::Vertex));
+    if (m_skyUploaded.size() != m_skyVertices.size() ||
+        std::memcmp(m_skyUploaded.data(), m_skyVertices.data(), static_cast<size_t>(bytes)) != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, bytes, m_skyVertices.data(), GL_STATIC_DRAW);
+        m_skyUploaded = m_skyVertices;
+    }
     // Every pixel once, reading no depth and writing none: cheaper for a
     // software rasteriser than testing the whole screen against the meshes'.
     glDisable(GL_DEPTH_TEST);

@@ -85,6 +85,7 @@ private:
     std::vector<int> m_batchStart;
     std::vector<GlMeshCache::Instance> m_instances;
     std::vector<GlMeshCache::Vertex> m_skyVertices;
+    std::vector<GlMeshCache::Vertex> m_skyUploaded;  // what the sky's buffer holds
     const Camera* m_camera = nullptr;
     glm::mat4 m_viewProj{1.0f};
     Cached m_cached;
