@@ -14,6 +14,13 @@ else()
 endif()
 option(UPDRAFT_PCH "Precompile the heavy library headers" ${UPDRAFT_PCH_DEFAULT})
 
+# With the headers precompiled, GCC 12 warns in a few files of a copy out of
+# bounds inside std::string's operator+ ("forming offset [32, 39] is out of
+# the bounds [0, 32]"): a false alarm of its own, about the library's code.
+if(UPDRAFT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-array-bounds)
+endif()
+
 set(UPDRAFT_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <filesystem> <fstream> <functional> <map> <memory> <optional> <sstream>
