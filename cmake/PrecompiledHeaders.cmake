@@ -14,11 +14,12 @@ else()
 endif()
 option(UPDRAFT_PCH "Precompile the heavy library headers" ${UPDRAFT_PCH_DEFAULT})
 
-# With the headers precompiled, GCC 12 warns in a few files of a copy out of
-# bounds inside std::string's operator+ ("forming offset [32, 39] is out of
-# the bounds [0, 32]"): a false alarm of its own, about the library's code.
+# With the headers precompiled, GCC 12 warns in three files of a copy out of
+# bounds inside std::string's operator+ (as -Warray-bounds, or with that off
+# as -Wstringop-overflow and -Wstringop-overread): false alarms of its own
+# about the library's code. The sanitized build still checks every access.
 if(UPDRAFT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-array-bounds)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 set(UPDRAFT_PCH_HEADERS
