@@ -56,6 +56,11 @@ bool BestRuns::Read(const std::string& path, size_t maxBytes, std::string& text)
     return false;
 }
 
+bool BestRuns::Holds(const std::string& object) const {
+    const std::string path = PathOf(object);
+    return !path.empty() && m_ops.KindOf(path) != FileOps::Kind::Missing;
+}
+
 std::optional<Replay> BestRuns::Load(const std::string& object) {
     const std::string path = PathOf(object);
     std::string text, why;

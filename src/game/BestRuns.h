@@ -24,6 +24,8 @@ public:
     // The kept run of a stage object, when one loads and this game (version,
     // stage set) can play it.
     std::optional<Replay> Get(const std::string& object, const std::string& game, const std::string& stages);
+    // Whether a run of the stage object is kept at all (loadable or not).
+    bool Holds(const std::string& object) const;
     // The track of the kept run's ghost, when both load and belong together.
     std::optional<GhostTrack> GetGhost(const std::string& object, const std::string& game, const std::string& stages);
     // Keeps `run` (and its ghost's track, if any) when it finished its stage

@@ -56,7 +56,6 @@ void RunRecorder::RunStarted() {
     m_track.samples.reserve(2048);
     m_firstPress = -1;
     m_run.game = UPDRAFT_VERSION;
-    m_run.stages = StageSet::Id(m_engine.Config().assetsDir);
     m_run.level = Stats::Instance().level();
     m_run.stage = levels->m_SubLevelIndex;
     m_run.object = level->GetNode()->Name();
@@ -148,6 +147,8 @@ void RunRecorder::Finish() {
     // A run the hero never started is no run, whatever timed calls came in it.
     if (m_firstPress < 0) return;
     FillEnd(m_run);
+    // Taken at a run's end, not its start: the first stage's start does not wait for the digest.
+    m_run.stages = StageSet::Id(m_engine.Config().assetsDir);
     m_last = m_run;
     if (m_best && Replay::Finished(m_run.outcome) && m_engine.GetPrefs().Saves()) {
         m_track.replay = m_run.Checksum();
@@ -159,6 +160,7 @@ std::optional<Replay> RunRecorder::LastRun() const {
     if (m_recording && m_firstPress >= 0) {
         Replay now = m_run;
         FillEnd(now);
+        now.stages = StageSet::Id(m_engine.Config().assetsDir);
         return now;
     }
     return m_last;

@@ -46,7 +46,11 @@ void Ghost::NewRun() {
     const Level* level = levels ? levels->CurrentLevel() : nullptr;
     const std::string folder = engine.DataPath("best-runs");
     if (!level || folder.empty() || !Shown()) return;
-    m_track = BestRuns(folder).GetGhost(level->GetNode()->Name(), UPDRAFT_VERSION, StageSet::Id(engine.Config().assetsDir));
+    // The stage set's digest only when there is a kept run to check against it.
+    BestRuns best(folder);
+    const std::string& object = level->GetNode()->Name();
+    if (!best.Holds(object)) return;
+    m_track = best.GetGhost(object, UPDRAFT_VERSION, StageSet::Id(engine.Config().assetsDir));
     if (m_track) Build();
 }
 

@@ -598,9 +598,63 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheOldFileWholeAndTheValuesInMemory) {
 
         // Once a save went through, the next failure is told again.
         ops.failAt = c.step;
+        p.SetInt("num_coins", 3);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(p.Save());
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "could not save"), 1);
+    }
+}
+
+// A save that would write what the file already holds writes nothing (a
+// start or an exit that changed nothing costs no disk flush); anything else
+// is written. The ops fail at the first step of a write, so a write shows.
+TEST_F(PrefsTest, ASaveWritesOnlyWhenTheFileWouldChange) {
+    const std::string asSaved = [&] {
+        fs::remove(path);
+        Prefs first(path);
+        first.SetInt("num_coins", 1);
+        first.SetString("first_start_day", "2024-05-10");
+        EXPECT_TRUE(first.Save());
+        return ReadFile(path);
+    }();
+    const struct {
+        const char* name;
+        std::string file;  // empty: no file
+        std::function<void(Prefs&)> change;
+        bool writes;
+    } cases[] = {
+        {"nothing changed", asSaved, [](Prefs&) {}, false},
+        {"a key set to what it holds", asSaved, [](Prefs& p) { p.SetInt("num_coins", 1); }, false},
+        {"a key changed and changed back", asSaved,
+         [](Prefs& p) {
+             p.SetInt("num_coins", 7);
+             p.SetInt("num_coins", 1);
+         },
+         false},
+        {"a key changed", asSaved, [](Prefs& p) { p.SetInt("num_coins", 2); }, true},
+        {"a key deleted", asSaved, [](Prefs& p) { p.DeleteKey("num_coins"); }, true},
+        {"no file yet", "", [](Prefs&) {}, true},
+        {"another layout of the same keys", "{\"num_coins\": 1, \"first_start_day\": \"2024-05-10\"}", [](Prefs&) {}, true},
+        {"a key that reads as missing", "{\"num_coins\": 1, \"bad\": null}", [](Prefs&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        if (!c.file.empty()) std::ofstream(path) << c.file;
+        FailingOps ops;
+        Prefs p(path, ops);
+        testing::internal::CaptureStderr();
+        p.Load();
+        c.change(p);
+        ops.failAt = FailingOps::Step::Create;
+        EXPECT_EQ(p.Save(), !c.writes);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fs::exists(path) ? ReadFile(path) : "", c.file) << "the file is as it was";
+        // Once written, the same values again write nothing.
+        ops.failAt = FailingOps::Step::None;
+        EXPECT_TRUE(p.Save());
+        ops.failAt = FailingOps::Step::Create;
+        EXPECT_TRUE(p.Save());
     }
 }
 

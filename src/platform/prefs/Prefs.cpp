@@ -35,6 +35,7 @@ Prefs::Prefs(Prefs&& other) noexcept
       m_nextRetry(other.m_nextRetry),
       m_movedAside(std::move(other.m_movedAside)),
       m_refusedFloats(std::move(other.m_refusedFloats)),
+      m_onDisk(std::move(other.m_onDisk)),
       m_transactions(other.m_transactions),
       m_savePending(other.m_savePending) {
     other.m_lockFd = -1;
@@ -108,6 +109,7 @@ void Prefs::TakeOver() {
     }
     if (now != m_read) m_values = std::move(now);
     m_read.clear();
+    m_onDisk.clear();  // the other copy may have written it: the next save writes
     m_saves = true;
     m_failureReported = false;
     std::fprintf(stderr, "prefs: %s is free now; this copy saves there\n", m_path.c_str());
@@ -124,6 +126,7 @@ void Prefs::Load() {
     m_values.clear();
     m_read.clear();
     m_movedAside.clear();
+    m_onDisk.clear();
     if (m_path.empty()) return;
     TakeLock();
     m_saves = !m_lockedOut;
@@ -149,6 +152,9 @@ void Prefs::Load() {
     if (reader.Read(text)) {
         Keep(reader);
         if (m_lockedOut) m_read = m_values;
+        // Only a file that reads back to the very same text counts as saved:
+        // dropped keys or another layout are written out at the next save.
+        else if (Encode(m_values) == text) m_onDisk = std::move(text);
         return;
     }
     // Not whole: the file is kept aside as it is, and what its lines still hold is read.
@@ -243,7 +249,11 @@ bool Prefs::Save() {
         TakeLock();
     if (!m_saves) return false;  // already said
 
-    const std::string text = Encode(m_values);
+    std::string text = Encode(m_values);
+    if (!m_onDisk.empty() && text == m_onDisk) {
+        m_failureReported = false;
+        return true;
+    }
 
     // Through a symbolic link: the link stays, its target is replaced.
     const std::string target = m_ops.WriteTarget(m_path);
@@ -253,8 +263,10 @@ bool Prefs::Save() {
     const Replaced done = ReplaceFile(target, text, why, m_ops);
     if (done == Replaced::Yes) {
         m_failureReported = false;
+        m_onDisk = std::move(text);
         return true;
     }
+    m_onDisk.clear();  // a failed replace may have left either file: write again next time
     if (!m_failureReported) {
         if (done == Replaced::NotDurable)
             std::fprintf(stderr, "prefs: saved %s but %s; it may not survive a power cut\n", m_path.c_str(), why.c_str());

@@ -67,6 +67,8 @@ public:
     // in memory, false is returned and the failure is said once on stderr
     // (until a save succeeds again). A store that does not save (see above)
     // returns false at once. Inside a transaction it only asks for the save.
+    // A store that holds what its file already holds writes nothing: a start
+    // or an exit that changed nothing costs no write and no disk flush.
     bool Save();
 
     // While locked out, asks for the lock again, at most every RetrySeconds
@@ -131,6 +133,7 @@ private:
     double m_nextRetry = 0.0;
     std::string m_movedAside;
     std::set<std::string, std::less<>> m_refusedFloats;  // keys told about once
+    std::string m_onDisk;        // the file's text as this game last read or wrote it whole; empty when unknown
     int m_transactions = 0;     // open transactions
     bool m_savePending = false;  // a save asked inside them
 };

@@ -1,9 +1,15 @@
 // The UI font of the desktop: whatever fontconfig matches.
+#include <unistd.h>
+
 #include <fontconfig/fontconfig.h>
 
 #include "platform/ui/Font.h"
 
 std::string Font::FindSystemFont(const std::string& pattern) {
+    // Debian's file of the font the game asks for: fontconfig reads its whole
+    // set-up (a few milliseconds of the start) only when that file is not there.
+    constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (pattern == "DejaVu Sans:style=Bold" && ::access(kDejaVuBold, R_OK) == 0) return kDejaVuBold;
     std::string found;
     if (!FcInit()) return found;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
