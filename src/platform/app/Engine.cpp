@@ -84,7 +84,11 @@ void Engine::LoadScene(const std::string& file) {
 void Engine::Frame(float gameDelta, float realDelta) {
     m_clock.BeginFrame(m_playHeld ? 0.0f : gameDelta * m_timeScale, realDelta);
     m_frameTimes.Add(realDelta);
-    m_scene->RunPendingStarts();
+    if (m_scene->HasPendingStarts()) {
+        // What the starts save (a first launch's values) goes to disk as one write.
+        Prefs::Transaction saves(m_prefs);
+        m_scene->RunPendingStarts();
+    }
     if (m_inputPump) m_inputPump();
     while (m_clock.NextFixedStep()) {
         const float dt = m_clock.FixedDeltaTime();

@@ -65,6 +65,7 @@ public:
 
     // Moments driven by the engine's loop.
     void RunPendingStarts();
+    bool HasPendingStarts() const { return !m_pendingStart.empty(); }
     void FixedUpdateAll();
     void UpdateAll();
     void BroadcastPause();
