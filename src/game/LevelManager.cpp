@@ -130,6 +130,29 @@ void LevelManager::ActivateLevel(int levelIndex) {
     m_levelIndex = levelIndex;
     SetFinishRing(LastStage());
     if (Level* level = CurrentLevel()) level->ShowCrystals(LastStage());
+    PrepareNext();
+}
+
+int LevelManager::NextIndex(int levelIndex) const {
+    const int count = static_cast<int>(m_levels.size());
+    if (levelIndex < 0 || levelIndex >= count) return -1;
+    const int next = levelIndex + 1 < count ? levelIndex + 1 : 2;
+    return next < count && next != levelIndex ? next : -1;
+}
+
+void LevelManager::PrepareNext() {
+    // Where play may go from this stage is made ready while it is played.
+    const int count = static_cast<int>(m_levels.size());
+    int first = Stats::Instance().levelIndex();
+    if (first >= count) first = 2;  // as ActivateLevel goes on
+    if (first == m_levelIndex || first < 0 || first >= count) first = -1;
+    const std::array<int, 2> wanted{NextIndex(m_levelIndex), first};
+    for (int held : m_prepared)
+        if (held >= 0 && held < count && m_levels[held] && held != wanted[0] && held != wanted[1])
+            m_levels[held]->DropPrepared();
+    for (int index : wanted)
+        if (index >= 0 && m_levels[index]) m_levels[index]->Prepare();
+    m_prepared = wanted;
 }
 
 void LevelManager::RegisterType() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,20 @@ public:
     void SetFinishRing(bool subLevelLast);
     void DisableAllLevels();
     void ActivateLevel(int levelIndex);
+    // The stage object that comes after this one in play, as NextSubLevel
+    // and ActivateLevel reach it; -1 when there is none.
+    int NextIndex(int levelIndex) const;
+    // The stage objects held prepared while this one is played: the next
+    // one, and the level's first from its second stage on (where a crash
+    // may send the player back); -1 for none.
+    std::array<int, 2> PreparedIndices() const { return m_prepared; }
 
     void OnStart() override;
     static void RegisterType();
 
 private:
+    void PrepareNext();
     int m_startStage = -1;  // the stage the first run starts at, when chosen
+    std::array<int, 2> m_prepared{-1, -1};
     static inline LevelManager* _instance = nullptr;
 };

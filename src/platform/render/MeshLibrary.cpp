@@ -250,3 +250,24 @@ MeshHandle MeshLibrary::Load(const std::string& file) {
 }
 
 void MeshLibrary::ClearCache() { Cache().clear(); }
+
+bool MeshLibrary::PlacesFiles(const json& description) {
+    if (!description.is_object() || !description.contains("parts") || !description["parts"].is_array()) return false;
+    for (const json& part : description["parts"])
+        if (part.is_object() && part.contains("mesh")) return true;
+    return false;
+}
+
+namespace {
+const MeshLibrary::Prepared* prepared = nullptr;
+}
+
+MeshLibrary::UsePrepared::UsePrepared(const Prepared& table) { prepared = &table; }
+
+MeshLibrary::UsePrepared::~UsePrepared() { prepared = nullptr; }
+
+MeshHandle MeshLibrary::FromField(const json& description) {
+    if (prepared)
+        if (auto it = prepared->find(&description); it != prepared->end()) return it->second;
+    return Build(description, "inline");
+}

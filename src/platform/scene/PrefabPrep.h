@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics/MeshShapeCache.h"
+#include "platform/render/MeshLibrary.h"
+
+class BackgroundJob;
+class Node;
+class TemplateStore;
+
+// A prefab file made ready ahead of its build, beside the frames
+// (BackgroundJob): its text read and parsed, the meshes it describes inline
+// built, and the triangle trees of those that static mesh colliders use.
+// Building it then leaves only its nodes and components for the main thread.
+class PrefabPrep {
+public:
+    // Starts on `path`, a full path.
+    explicit PrefabPrep(std::string path);
+    ~PrefabPrep();
+    PrefabPrep(const PrefabPrep&) = delete;
+    PrefabPrep& operator=(const PrefabPrep&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // Whether the work ahead is over (the build will not wait).
+    bool Ready() const;
+    // The prefab's root, as SceneLoader::BuildPrefab of the path builds it
+    // (the same DataError for a file that does not load); waits for the work
+    // ahead if need be. Once only.
+    std::unique_ptr<Node> Build(TemplateStore& templates);
+    // What the built colliders share and the cache only refers to, to keep
+    // while the prefab's objects live.
+    std::vector<std::shared_ptr<MeshShapeCache::Triangles>> TakeTrees() { return std::move(m_trees); }
+
+private:
+    void Work();
+
+    std::string m_path;
+    bool m_ok = false;  // read and parsed; else the build reads the file again and reports what is wrong
+    nlohmann::json m_doc;
+    MeshLibrary::Prepared m_meshes;
+    std::vector<std::shared_ptr<MeshShapeCache::Triangles>> m_trees;
+    std::unique_ptr<BackgroundJob> m_job;  // last: goes first, while what it writes is still there
+};
