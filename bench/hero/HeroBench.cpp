@@ -157,7 +157,7 @@ void HeadlessThirtySeconds(benchmark::State& state) {
 // at 60 a second, far less than any stage and its ring counter last, so
 // that what the game prepares during play has the time it has in the game
 // at the least; `ready_at_switch` counts the switches that found the next
-// stage prepared.
+// stage prepared. Switches that a context switch hit are counted apart.
 void StageSwitch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     StageRun run(false);
@@ -166,9 +166,12 @@ void StageSwitch(benchmark::State& state) {
     const int stages = static_cast<int>(levels.m_levels.size());
     std::vector<double> ms;
     int ready = 0;
+    long preempted = 0;
+    SampleTimer timer;
     for (auto _ : state) {
         for (int step = 0; step <= stages; ++step) {
             const int index = step < 2 ? 1 - step : step - 1;
+            if (step == 1) game.onGameOver();  // what sends a player back
             for (int frame = 0; frame < 12; ++frame) {
                 const auto due = Clock::now() + std::chrono::microseconds(16667);
                 run.Step();
@@ -178,16 +181,19 @@ void StageSwitch(benchmark::State& state) {
             Stats::Instance().level(index / 3 + 1);
             Stats::Instance().levelIndex(index / 3 * 3);
             levels.m_SubLevelIndex = index % 3;
-            const auto t0 = Clock::now();
+            timer.Start();
             game.Restart();
             run.Step();
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            double us = 0.0;
+            if (timer.Stop(us)) ms.push_back(us / 1000.0);
+            else ++preempted;
         }
     }
     state.counters["switch_ms_p50"] = Percentile(ms, 0.5);
     state.counters["switch_ms_max"] = Percentile(ms, 1.0);
     state.counters["stages"] = stages;
-    state.counters["switches"] = static_cast<double>(ms.size());
+    state.counters["switches"] = static_cast<double>(ms.size() + static_cast<size_t>(preempted));
+    state.counters["switches_preempted"] = static_cast<double>(preempted);
     state.counters["ready_at_switch"] = ready;
 }
 

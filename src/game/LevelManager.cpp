@@ -140,19 +140,25 @@ int LevelManager::NextIndex(int levelIndex) const {
     return next < count && next != levelIndex ? next : -1;
 }
 
-void LevelManager::PrepareNext() {
-    // Where play may go from this stage is made ready while it is played.
+void LevelManager::PrepareNext() { Hold(NextIndex(m_levelIndex)); }
+
+void LevelManager::PrepareBack() {
     const int count = static_cast<int>(m_levels.size());
     int first = Stats::Instance().levelIndex();
     if (first >= count) first = 2;  // as ActivateLevel goes on
-    if (first == m_levelIndex || first < 0 || first >= count) first = -1;
-    const std::array<int, 2> wanted{NextIndex(m_levelIndex), first};
-    for (int held : m_prepared)
-        if (held >= 0 && held < count && m_levels[held] && held != wanted[0] && held != wanted[1])
-            m_levels[held]->DropPrepared();
-    for (int index : wanted)
-        if (index >= 0 && m_levels[index]) m_levels[index]->Prepare();
-    m_prepared = wanted;
+    if (first >= 0 && first != m_levelIndex) Hold(first);
+}
+
+void LevelManager::Hold(int index) {
+    // One at a time: each holds a stage's ground and meshes.
+    const int count = static_cast<int>(m_levels.size());
+    if (index == m_prepared) {
+        if (index >= 0 && index < count && m_levels[index]) m_levels[index]->Prepare();  // if let go since
+        return;
+    }
+    if (m_prepared >= 0 && m_prepared < count && m_levels[m_prepared]) m_levels[m_prepared]->DropPrepared();
+    m_prepared = index;
+    if (index >= 0 && index < count && m_levels[index]) m_levels[index]->Prepare();
 }
 
 void LevelManager::RegisterType() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
@@ -59,10 +58,12 @@ public:
     // The stage object that comes after this one in play, as NextSubLevel
     // and ActivateLevel reach it; -1 when there is none.
     int NextIndex(int levelIndex) const;
-    // The stage objects held prepared while this one is played: the next
-    // one, and the level's first from its second stage on (where a crash
-    // may send the player back); -1 for none.
-    std::array<int, 2> PreparedIndices() const { return m_prepared; }
+    // One stage object is held prepared while a stage is played (its file
+    // read, its meshes and ground made beside the frames): the next one;
+    // after a crash from a level's second stage on, its first, where the
+    // player may go back.
+    void PrepareBack();
+    int PreparedIndex() const { return m_prepared; }
 
     void OnStart() override;
     static void RegisterType();
@@ -70,6 +71,7 @@ public:
 private:
     void PrepareNext();
     int m_startStage = -1;  // the stage the first run starts at, when chosen
-    std::array<int, 2> m_prepared{-1, -1};
+    void Hold(int index);
+    int m_prepared = -1;
     static inline LevelManager* _instance = nullptr;
 };

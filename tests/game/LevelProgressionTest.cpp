@@ -332,12 +332,12 @@ protected:
     // this one is prepared, then goes on to it.
     Snapshot ReachPrepared(const StageCase& c) {
         GoTo(c.level, c.stage > 0 ? c.stage - 1 : 1);
+        if (c.stage == 0) game->onGameOver();
         Level& next = StageObject(c);
         EXPECT_TRUE(next.Preparing()) << "held ready while the stage before is played";
-        for (int i = 0; i < 3000 && !next.PreparedReady(); ++i) {  // at most 30 s on a loaded machine
-            t.Frames(1);
+        // No frames meanwhile: both ways reach the stage at the same game time (its slabs move with it).
+        for (int i = 0; i < 3000 && !next.PreparedReady(); ++i)  // at most 30 s on a loaded machine
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         EXPECT_TRUE(next.PreparedReady());
         GoTo(c.level, c.stage);
         EXPECT_FALSE(next.Preparing()) << "built from what was prepared";

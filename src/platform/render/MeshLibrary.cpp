@@ -259,15 +259,19 @@ bool MeshLibrary::PlacesFiles(const json& description) {
 }
 
 namespace {
-const MeshLibrary::Prepared* prepared = nullptr;
+MeshLibrary::Prepared* prepared = nullptr;
 }
 
-MeshLibrary::UsePrepared::UsePrepared(const Prepared& table) { prepared = &table; }
+MeshLibrary::UsePrepared::UsePrepared(Prepared& table) { prepared = &table; }
 
 MeshLibrary::UsePrepared::~UsePrepared() { prepared = nullptr; }
 
 MeshHandle MeshLibrary::FromField(const json& description) {
-    if (prepared)
-        if (auto it = prepared->find(&description); it != prepared->end()) return it->second;
+    if (prepared && !prepared->empty())
+        if (auto it = prepared->find(description.dump()); it != prepared->end()) {
+            MeshHandle mesh = std::move(it->second);
+            prepared->erase(it);
+            return mesh;
+        }
     return Build(description, "inline");
 }

@@ -23,13 +23,13 @@ public:
     static bool PlacesFiles(const nlohmann::json& description);
     static void ClearCache();
 
-    // Meshes built ahead for the descriptions of one parsed file, by their
-    // place in it: while a table is in use, a mesh field read from one of
-    // those descriptions takes its mesh from there.
-    using Prepared = std::unordered_map<const nlohmann::json*, MeshHandle>;
+    // Meshes built ahead from descriptions, by their text (nlohmann's dump):
+    // while a table is in use, a mesh field read from the same description
+    // takes one from there, each once.
+    using Prepared = std::unordered_multimap<std::string, MeshHandle>;
     class UsePrepared {
     public:
-        explicit UsePrepared(const Prepared& table);
+        explicit UsePrepared(Prepared& table);
         ~UsePrepared();
         UsePrepared(const UsePrepared&) = delete;
         UsePrepared& operator=(const UsePrepared&) = delete;

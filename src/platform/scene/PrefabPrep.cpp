@@ -48,14 +48,13 @@ void Collect(const json& node, std::vector<std::pair<const json*, bool>>& meshes
 
 void PrefabPrep::Work() {
     try {
-        m_doc = ParseJsonText(ReadTextFile(m_path), m_path);
-        m_ok = true;
-        if (!m_doc.is_object() || !m_doc.contains("root")) return;
+        const json doc = ParseJsonText(ReadTextFile(m_path), m_path);
+        if (!doc.is_object() || !doc.contains("root")) return;
         std::vector<std::pair<const json*, bool>> meshes;
-        Collect(m_doc["root"], meshes);
+        Collect(doc["root"], meshes);
         for (const auto& [description, triangles] : meshes) {
             MeshHandle mesh = MeshLibrary::Build(*description, "inline");
-            m_meshes[description] = mesh;
+            m_meshes.emplace(description->dump(), mesh);
             if (!triangles) continue;
             if (auto tree = MeshShapeCache::MakeTriangles(mesh)) m_trees.push_back(std::move(tree));
         }
@@ -68,9 +67,7 @@ void PrefabPrep::Work() {
 
 std::unique_ptr<Node> PrefabPrep::Build(TemplateStore& templates) {
     m_job->Wait();
-    SceneLoader loader(templates);
-    if (!m_ok) return loader.BuildPrefab(m_path);
     for (const auto& tree : m_trees) MeshShapeCache::Share(tree);
     MeshLibrary::UsePrepared use(m_meshes);
-    return loader.BuildPrefabParsed(m_doc, m_path);
+    return SceneLoader(templates).BuildPrefab(m_path);
 }

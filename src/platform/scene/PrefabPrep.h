@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/physics/MeshShapeCache.h"
 #include "platform/render/MeshLibrary.h"
 
@@ -13,9 +11,10 @@ class Node;
 class TemplateStore;
 
 // A prefab file made ready ahead of its build, beside the frames
-// (BackgroundJob): its text read and parsed, the meshes it describes inline
-// built, and the triangle trees of those that static mesh colliders use.
-// Building it then leaves only its nodes and components for the main thread.
+// (BackgroundJob): the meshes it describes inline built, and the triangle
+// trees of those that static mesh colliders use. Building it then leaves
+// the file's parse (which is not kept: it weighs about as much as the
+// ground's tree) and its nodes and components for the main thread.
 class PrefabPrep {
 public:
     // Starts on `path`, a full path.
@@ -39,8 +38,6 @@ private:
     void Work();
 
     std::string m_path;
-    bool m_ok = false;  // read and parsed; else the build reads the file again and reports what is wrong
-    nlohmann::json m_doc;
     MeshLibrary::Prepared m_meshes;
     std::vector<std::shared_ptr<MeshShapeCache::Triangles>> m_trees;
     std::unique_ptr<BackgroundJob> m_job;  // last: goes first, while what it writes is still there

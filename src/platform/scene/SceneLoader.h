@@ -39,8 +39,6 @@ public:
     // The same from a file's text; `name` stands for the file in messages.
     std::vector<std::unique_ptr<Node>> BuildText(const std::string& text, const std::string& name);
     std::unique_ptr<Node> BuildPrefabText(const std::string& text, const std::string& name);
-    // The same from a file already parsed.
-    std::unique_ptr<Node> BuildPrefabParsed(const nlohmann::json& j, const std::string& name) { return BuildPrefab(j, name); }
 
 private:
     std::vector<std::unique_ptr<Node>> BuildScene(const nlohmann::json& j, const std::string& file);
