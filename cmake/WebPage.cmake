@@ -14,6 +14,8 @@ target_link_options(updraft PRIVATE
   "SHELL:--pre-js ${WEB_DIR}/page.js"
   "SHELL:--js-library ${WEB_DIR}/page_library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The desktop's menu icons; the page has its own beside it.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/icons"
   "SHELL:--preload-file ${WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/page.js ${WEB_DIR}/page_library.js ${WEB_FONT})

@@ -21,6 +21,8 @@ import random
 import sys
 import zlib
 
+from asset_files import write_json
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Written into the assets, or with --out DIR into that folder (the same paths under it).
 ASSETS = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else os.path.join(HERE, "..", "assets")
@@ -50,11 +52,7 @@ def mix(a, b, t):
 
 
 def write(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(ASSETS, rel, data)
 
 
 def extrude(outline, depth, color, z=0.0, bevel=0.0, variation=0.0, seed=1):

@@ -9,10 +9,11 @@ hero's rig they go on (see src/skins/Skin.h). Edit the table below and run
 this again; the files are its output. The pictures for the unlock panel come
 from tools/make_skin_pictures (they are drawn from these models).
 """
-import json
 import math
 import os
 import sys
+
+from asset_files import write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -349,12 +350,8 @@ SKINS = [
 ]
 
 
-def write_json(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+def write(rel, data):
+    write_json(ROOT, rel, data)
 
 
 def make_skin(s, worn):
@@ -367,16 +364,16 @@ def make_skin(s, worn):
     else:
         c = s["colors"]
         base = f"meshes/skins/{sid}_"
-        write_json(base + "body.json", dict({"// about": f"the {s['name']} skin's torso (tools/make_skins.py)"},
+        write(base + "body.json", dict({"// about": f"the {s['name']} skin's torso (tools/make_skins.py)"},
                                             **body_mesh(c, s.get("bands", []))))
-        write_json(base + "head.json", dict({"// about": f"the {s['name']} skin's head"},
+        write(base + "head.json", dict({"// about": f"the {s['name']} skin's head"},
                                             **head_mesh(c, HEADS[s["head"]](c))))
-        write_json(base + "arm.json", dict({"// about": f"the {s['name']} skin's left arm; the right one mirrors it"},
+        write(base + "arm.json", dict({"// about": f"the {s['name']} skin's left arm; the right one mirrors it"},
                                            **arm_mesh(c)))
-        write_json(base + "wing.json", {"// about": f"the {s['name']} skin's left wing, in the arm's space",
+        write(base + "wing.json", {"// about": f"the {s['name']} skin's left wing, in the arm's space",
                                         "parts": WINGS[s["wing"]](c)})
-        write_json(base + "thigh.json", dict({"// about": f"the {s['name']} skin's thigh"}, **thigh_mesh(c)))
-        write_json(base + "shin.json", dict({"// about": f"the {s['name']} skin's shin and boot"}, **shin_mesh(c)))
+        write(base + "thigh.json", dict({"// about": f"the {s['name']} skin's thigh"}, **thigh_mesh(c)))
+        write(base + "shin.json", dict({"// about": f"the {s['name']} skin's shin and boot"}, **shin_mesh(c)))
         m = dict(body=base + "body.json", head=base + "head.json", arm_l=base + "arm.json",
                  arm_r=mirrored(base + "arm.json"), thigh=base + "thigh.json", shin=base + "shin.json")
         wing_l, wing_r = base + "wing.json", mirrored(base + "wing.json")
@@ -411,7 +408,7 @@ def make_skin(s, worn):
             "m_trailColor": trail[0], "m_trailEndColor": trail[1]}
     if s.get("fx"):
         skin["m_AdditionalEffect"] = "Body/Fx"
-    write_json(f"prefabs/skins/{sid}.json", {
+    write(f"prefabs/skins/{sid}.json", {
         "// about": f"the {s['name']} skin: pieces named after the hero's bones they go on (tools/make_skins.py)",
         "root": {"name": s["name"].replace(" ", ""), "components": [skin], "children": pieces}})
 

@@ -87,15 +87,29 @@ if (parts.includes('first')) {
   console.log(`  p50 ${median(firsts).toFixed(0)} ms (runs: ${firsts.map((x) => x.toFixed(0)).join(', ')}; target 1500 ms)`);
 }
 
+// The page and every worker it starts (its service worker would otherwise
+// download beside it at the machine's own speed) on the emulated link.
+async function emulateLink(b, conditions) {
+  b.on((m) => {
+    if (m.method !== 'Target.attachedToTarget') return;
+    const session = m.params.sessionId;
+    const slowed = m.params.targetInfo.type === 'service_worker'
+      ? b.send('Network.enable', {}, session).then(() => b.send('Network.emulateNetworkConditions', conditions, session))
+      : Promise.resolve();
+    slowed.catch(() => {}).then(() => b.send('Runtime.runIfWaitingForDebugger', {}, session)).catch(() => {});
+  });
+  await b.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: true, flatten: true});
+  await b.call('Network.enable');
+  await b.call('Network.emulateNetworkConditions', conditions);
+}
+
 if (parts.includes('slow')) {
   console.log('\nThe same on a 9 Mbit/s link with 150 ms of latency (Chromium\'s network emulation)');
   const slow = [];
   for (let i = 0; i < 3; i++) {
     const b = await Browser.launch();
     await b.setScreen(1280, 720);
-    await b.call('Network.enable');
-    await b.call('Network.emulateNetworkConditions',
-      {offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8});
+    await emulateLink(b, {offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8});
     await b.navigate(`${base}?seed=11`);
     slow.push(await b.until('Module.firstFrameMs', 120000, 20));
     await b.close();

@@ -11,7 +11,8 @@ class Engine;
 //
 //   page start         app.js registers the service worker (sw.js), which
 //                      keeps this version's files for starts without the
-//                      network; a newer version on the server, found within a
+//                      network (a first visit's, once the first frame is
+//                      drawn); a newer version on the server, found within a
 //                      few seconds, takes over now, before the game starts;
 //                      one found later waits for the next start
 //   page load          the page downloads updraft.wasm and updraft.data (the

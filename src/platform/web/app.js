@@ -14,7 +14,9 @@
   var CheckMs = 3000, DownloadMs = 8000;
 
   // Once the loading screen is on the screen: the script, and the wasm it
-  // asks for next, download side by side.
+  // asks for next, download side by side. (The data file comes last, once
+  // the script runs: asked for here, on a slow link it would slow the
+  // script and the wasm, whose compiling waits for them.)
   function startGame() {
     requestAnimationFrame(function () {
       setTimeout(function () {
@@ -77,12 +79,34 @@
     });
   }
 
+  // Once the first frame is drawn (or the game stopped), for a first visit's
+  // worker: asked for sooner, its copies of the files would download beside
+  // the page's own and halve their speed on a slow link; by then the
+  // browser's cache has them, and the server answers "not modified".
+  function afterFirstFrame(then) {
+    var told = Module.onGameState;
+    Module.onGameState = function (state, detail) {
+      if (told) told(state, detail);
+      if (state === 'started' || !then) return;
+      then();
+      then = null;
+    };
+  }
+
   function start() {
     if (!('serviceWorker' in navigator)) return startGame();
     // The first visit: the game starts at once, and the worker keeps this
-    // version meanwhile.
+    // version once the page has downloaded it.
     var first = !navigator.serviceWorker.controller;
-    if (first) startGame();
+    if (first) {
+      startGame();
+      return afterFirstFrame(register);
+    }
+    register();
+  }
+
+  function register() {
+    var first = !navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (reg) {
       if (first) return false;
       return withTimeout(reg.update().catch(function () {}), CheckMs).then(function () {

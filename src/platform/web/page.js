@@ -3,6 +3,30 @@
 // from beside the page, a replay carried in the address itself
 // (?replay=<base64url of the replay>). BrowserPage.h lists the page's moments.
 (function () {
+  // The browser takes tens of milliseconds to open a sound context, which
+  // the game's main would wait for; opened here, while the wasm compiles and
+  // the data file downloads, it is ready when OpenAL asks. (Not so a WebGL
+  // context: opening one waits for the GPU process to start, and the
+  // downloads' bytes reach the page through the very thread that would wait.)
+  var Sound = window.AudioContext || window.webkitAudioContext;
+  if (Sound) {
+    var opened = null;
+    try { opened = new Sound(); } catch (e) {}
+    // OpenAL makes its context with `new AudioContext()`: the first one made
+    // without options is this one.
+    if (opened) {
+      window.AudioContext = function (options) {
+        if (opened && options === undefined) {
+          var ctx = opened;
+          opened = null;
+          window.AudioContext = Sound;
+          return ctx;
+        }
+        return options === undefined ? new Sound() : new Sound(options);
+      };
+    }
+  }
+
   // The address's options that reach the game; the rest of the command line
   // (folders, the developer build) is not a page's to set.
   var withValue = ['seed', 'dt', 'seconds', 'frames', 'level', 'stage', 'report', 'input', 'max-fps', 'replay', 'save-replay'];
