@@ -152,10 +152,10 @@ void HeadlessThirtySeconds(benchmark::State& state) {
 // row, against a frame's budget at 60 frames a second (16.7 ms). Each is
 // reached as play reaches it: from the stage before it, and the first one
 // back from the second (after a crash there); so the row is 1, 0, 1, 2, ...
-// Between two switches the stage is flown for a fifth of a second of frames
-// at 60 a second, far less than any stage and its ring counter last, so
-// that what the game prepares during play has the time it has in the game
-// at the least; `ready_at_switch` counts the switches that found the next
+// Before each switch the stage is finished (or, for the way back, crashed)
+// and flown on for a fifth of a second of frames at 60 a second, far less
+// than a ring counter or a game-over window stays, so that what the game
+// prepares from then on has the time it has in the game at the least; `ready_at_switch` counts the switches that found the next
 // stage prepared. Switches that a context switch hit are counted apart.
 void StageSwitch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -170,7 +170,9 @@ void StageSwitch(benchmark::State& state) {
     for (auto _ : state) {
         for (int step = 0; step <= stages; ++step) {
             const int index = step < 2 ? 1 - step : step - 1;
-            if (step == 1) game.onGameOver();  // what sends a player back
+            // What lets the player go there: the finish, or a crash for the way back.
+            if (step == 1) game.onGameOver();
+            else game.onFinish();
             for (int frame = 0; frame < 12; ++frame) {
                 const auto due = Clock::now() + std::chrono::microseconds(16667);
                 run.Step();

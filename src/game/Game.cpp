@@ -153,6 +153,7 @@ void Game::onComplete() {
 void Game::onFinish() {
     if (!Quiet()) EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
     m_isFinished = true;
+    if (m_levelManager) m_levelManager->PrepareNext();
     SoundsMan::Play("game_completed", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
     m_state = m_state == RunState::Landing ? RunState::Won : RunState::StageFinished;

@@ -130,7 +130,6 @@ void LevelManager::ActivateLevel(int levelIndex) {
     m_levelIndex = levelIndex;
     SetFinishRing(LastStage());
     if (Level* level = CurrentLevel()) level->ShowCrystals(LastStage());
-    PrepareNext();
 }
 
 int LevelManager::NextIndex(int levelIndex) const {

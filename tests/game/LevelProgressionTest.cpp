@@ -333,8 +333,9 @@ protected:
     Snapshot ReachPrepared(const StageCase& c) {
         GoTo(c.level, c.stage > 0 ? c.stage - 1 : 1);
         if (c.stage == 0) game->onGameOver();
+        else game->onFinish();
         Level& next = StageObject(c);
-        EXPECT_TRUE(next.Preparing()) << "held ready while the stage before is played";
+        EXPECT_TRUE(next.Preparing()) << "held ready from the finish or the crash before it";
         // No frames meanwhile: both ways reach the stage at the same game time (its slabs move with it).
         for (int i = 0; i < 3000 && !next.PreparedReady(); ++i)  // at most 30 s on a loaded machine
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
