@@ -163,7 +163,7 @@ void StageSwitch(benchmark::State& state) {
     Game& game = *Game::Instance();
     LevelManager& levels = *LevelManager::Instance();
     const int stages = static_cast<int>(levels.m_levels.size());
-    std::vector<double> ms;
+    std::vector<double> ms, all;
     int ready = 0;
     long preempted = 0;
     SampleTimer timer;
@@ -186,7 +186,9 @@ void StageSwitch(benchmark::State& state) {
             game.Restart();
             run.Step();
             double us = 0.0;
-            if (timer.Stop(us)) ms.push_back(us / 1000.0);
+            const bool whole = timer.Stop(us);
+            all.push_back(us / 1000.0);
+            if (whole) ms.push_back(us / 1000.0);
             else ++preempted;
         }
     }
@@ -195,6 +197,7 @@ void StageSwitch(benchmark::State& state) {
     state.counters["stages"] = stages;
     state.counters["switches"] = static_cast<double>(ms.size() + static_cast<size_t>(preempted));
     state.counters["switches_preempted"] = static_cast<double>(preempted);
+    state.counters["switch_ms_max_all"] = Percentile(all, 1.0);  // the preempted ones too
     state.counters["ready_at_switch"] = ready;
 }
 
