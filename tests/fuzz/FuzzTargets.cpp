@@ -139,7 +139,8 @@ std::string Wav(const std::string& input) {
         if (!w.Parse(std::vector<uint8_t>(input.begin(), input.end()), error))
             return error.empty() ? "a refusal without a reason" : std::string();
         if (w.channels <= 0 || w.sampleRate <= 0) return "a sound without channels or rate";
-        if (w.samples.size() > input.size()) return "more samples than the file has bytes";
+        // IMA ADPCM holds two samples a byte; nothing holds more.
+        if (w.samples.size() > 2 * input.size()) return "more samples than the file's bytes hold";
         if (!std::isfinite(w.Duration()) || w.Duration() < 0.0f) return "a duration that is not a length";
         return {};
     });

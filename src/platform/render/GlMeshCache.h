@@ -53,9 +53,11 @@ public:
     // Points the bound vertex array's attributes 0..2 at the bound buffer's vertices.
     static void SetLayout();
 
-    // Binds the entry's instanced vertex array with these copies in its
-    // instance buffer, ready for glDrawArraysInstanced.
-    static void BindInstances(const Entry& e, const std::vector<Instance>& copies);
+    // Puts these copies into the entry's instance buffer (made on first use).
+    static void UploadInstances(const Entry& e, const std::vector<Instance>& copies);
+    // Binds the entry's instanced vertex array, its copies starting at
+    // `firstCopy` of the uploaded ones, ready for glDrawArraysInstanced.
+    static void BindInstances(const Entry& e, size_t firstCopy);
 
     ~GlMeshCache();
     const Entry* Get(const MeshHandle& mesh);
