@@ -64,7 +64,6 @@ void StageOverBare(benchmark::State& state) {
     StageRun engine(state.range(0) == 1);
     Settle(engine);
     BulletMirror bare(PhysicsWorld::Instance());
-    const Node* hero = engine.GetHero().GetNode();
     SampleTimer timer;
     Samples step, frame, theirs;
     long restarts = 0, iteration = 0;
@@ -74,7 +73,7 @@ void StageOverBare(benchmark::State& state) {
         theirs.Add(timer);
     };
     for (auto _ : state) {
-        bare.Sync(hero);
+        bare.Sync(engine.StepQueries());
         const bool bareFirst = (iteration++ & 1) != 0;
         if (bareFirst) stepBare();
         timer.Start();

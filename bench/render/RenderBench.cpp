@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ const char* const Flight =
     "0.8 press\n1.3 release\n2.3 press\n2.8 release\n3.8 press\n4.2 release\n5.3 press\n5.7 release\n"
     "6.8 press\n7.2 release\n";
 constexpr int FlightLead = 60, FlightFrames = 360;
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread's, the rasteriser's included.
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 void CountDrawing(benchmark::State& state, const RenderSystem::Stats& s) {
     state.counters["meshes"] = s.meshesDrawn;
@@ -50,21 +60,25 @@ void BM_StageFlightFrame(benchmark::State& state) {
         world.Window().Swap();
     }
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ms, submitMs, rasterMs;
+    std::vector<double> ms, submitMs, submitCpuMs, rasterMs, cpuMs;
     ms.reserve(FlightFrames);
+    submitCpuMs.reserve(FlightFrames);
     submitMs.reserve(FlightFrames);
     rasterMs.reserve(FlightFrames);
     RenderSystem::Stats busiest;
     auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double cpu0 = ThreadCpuMs(), all0 = ProcessCpuMs();
         engine.Frame(Dt, Dt);
         submitMs.push_back(since(t0));
+        submitCpuMs.push_back(ThreadCpuMs() - cpu0);
         const auto t1 = Clock::now();
         glFinish();
         rasterMs.push_back(since(t1));
         world.Window().Swap();
         ms.push_back(since(t0));
+        cpuMs.push_back(ProcessCpuMs() - all0);
         if (world.Renderer().LastStats().triangles > busiest.triangles) busiest = world.Renderer().LastStats();
     }
     state.counters["fps_p50"] = 1000.0 / Percentile(ms, 0.5);
@@ -73,6 +87,10 @@ void BM_StageFlightFrame(benchmark::State& state) {
     // The game's frame with the drawing handed to OpenGL (vertices are shaded
     // here), then the wait for the rasteriser's threads; the rest is the swap.
     state.counters["update_submit_ms_p50"] = Percentile(submitMs, 0.5);
+    // The same on the main thread's own clock, which a busy machine's other work does not run.
+    state.counters["update_submit_cpu_ms_p50"] = Percentile(submitCpuMs, 0.5);
+    // The whole frame's processor time over all threads: the work a frame costs.
+    state.counters["cpu_all_threads_ms_p50"] = Percentile(cpuMs, 0.5);
     state.counters["raster_ms_p50"] = Percentile(rasterMs, 0.5);
     CountDrawing(state, busiest);
     engine.RemoveSystem(&world.Renderer());

@@ -23,10 +23,13 @@ std::string Compute(const std::string& assetsDir) {
     std::vector<std::string> files;
     for (const char* top : {"prefabs", "meshes"}) {
         std::error_code ec;
-        for (fs::recursive_directory_iterator it(fs::path(assetsDir) / top, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path root = fs::path(assetsDir) / top;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            const std::string relative = fs::relative(it->path(), assetsDir, ec).generic_string();
-            if (!ec && !LeftOut(relative)) files.push_back(relative);
+            // The path below the folder as the iterator built it: no look at
+            // the disk for each file, as fs::relative takes.
+            const std::string relative = (fs::path(top) / it->path().lexically_relative(root)).generic_string();
+            if (!LeftOut(relative)) files.push_back(relative);
         }
     }
     files.push_back("settings/project.json");

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/TriangleTiles.h"
+
 GlMeshCache::~GlMeshCache() {
     for (auto& [key, e] : m_entries) Free(e);
 }
@@ -12,7 +14,40 @@ GlMeshCache::~GlMeshCache() {
 void GlMeshCache::Free(Entry& e) {
     if (e.vbo) glDeleteBuffers(1, &e.vbo);
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
-    e.vao = e.vbo = 0;
+    if (e.instanceVbo) glDeleteBuffers(1, &e.instanceVbo);
+    if (e.instanceVao) glDeleteVertexArrays(1, &e.instanceVao);
+    e.vao = e.vbo = e.instanceVao = e.instanceVbo = 0;
+    e.instanceBytes = 0;
+}
+
+void GlMeshCache::BindInstances(const Entry& e, const std::vector<Instance>& copies) {
+    static_assert(sizeof(Instance) == 25 * sizeof(float), "an instance is packed");
+    const bool made = e.instanceVao != 0;
+    if (!made) {
+        glGenVertexArrays(1, &e.instanceVao);
+        glGenBuffers(1, &e.instanceVbo);
+    }
+    glBindVertexArray(e.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo);
+    // Grown when more copies come, else written over: no new storage a frame.
+    const size_t bytes = copies.size() * sizeof(Instance);
+    if (bytes > e.instanceBytes) {
+        e.instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), copies.data());
+    if (made) return;
+    // Attributes 3..6: the model matrix's columns; 7..9: the normal matrix's.
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint k = 0; k < 7; ++k) {
+        const bool model = k < 4;
+        const size_t offset = model ? offsetof(Instance, model) + 16 * k : offsetof(Instance, normal) + 12 * (k - 4);
+        glEnableVertexAttribArray(3 + k);
+        glVertexAttribPointer(3 + k, model ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(3 + k, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    SetLayout();
 }
 
 GlMeshCache::Vertex GlMeshCache::Pack(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c) {
@@ -40,45 +75,32 @@ const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
         Free(it->second);  // another mesh now at the same address
         m_entries.erase(it);
     }
+    const size_t triangles = mesh->indices.size() / 3;
+    const bool tiled = triangles > static_cast<size_t>(ChunkTriangles);
+    TriangleTiles::Layout layout;
+    if (tiled) layout = TriangleTiles::Arrange(mesh->positions, mesh->indices, TileTriangles);
     std::vector<Vertex> v;
-    v.reserve(mesh->indices.size());
+    v.reserve(triangles * 3);
     const bool hasColors = mesh->colors.size() == mesh->positions.size();
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    for (size_t k = 0; k < triangles; ++k) {
+        const size_t i = 3 * (tiled ? layout.order[k] : k);
         const glm::vec3& a = mesh->positions[mesh->indices[i]];
         const glm::vec3& b = mesh->positions[mesh->indices[i + 1]];
         const glm::vec3& c = mesh->positions[mesh->indices[i + 2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
         n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t idx = mesh->indices[i + static_cast<size_t>(k)];
-            const glm::vec3& p = mesh->positions[idx];
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const uint32_t idx = mesh->indices[i + corner];
             const glm::vec4 col = hasColors ? mesh->colors[idx] : glm::vec4(1.0f);
-            v.push_back(Pack(p, n, col));
+            v.push_back(Pack(mesh->positions[idx], n, col));
         }
     }
     Entry e;
     e.mesh = mesh;
     e.vertexCount = static_cast<GLsizei>(v.size());
-    // Triangles laid out along the ground (a terrain strip is written row by
-    // row) make runs that are small boxes, most of them behind the camera or
-    // past the fog.
-    const GLsizei run = 3 * ChunkTriangles;
-    if (e.vertexCount > run)
-        for (GLsizei first = 0; first < e.vertexCount; first += run) {
-            Chunk c;
-            c.first = first;
-            c.count = std::min(run, e.vertexCount - first);
-            c.min = glm::vec3(1e30f);
-            c.max = glm::vec3(-1e30f);
-            for (GLsizei k = first; k < first + c.count; ++k) {
-                const Vertex& at = v[static_cast<size_t>(k)];
-                const glm::vec3 p(at.x, at.y, at.z);
-                c.min = glm::min(c.min, p);
-                c.max = glm::max(c.max, p);
-            }
-            e.chunks.push_back(c);
-        }
+    for (const TriangleTiles::Run& run : layout.runs)
+        e.chunks.push_back({static_cast<GLint>(3 * run.first), static_cast<GLsizei>(3 * run.count), run.min, run.max});
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vbo);
     glBindVertexArray(e.vao);

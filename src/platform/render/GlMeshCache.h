@@ -12,8 +12,9 @@
 // (flat shading), kept while the mesh lives.
 class GlMeshCache {
 public:
-    // A run of consecutive triangles of a large mesh and its box in the
-    // mesh's space: the renderer leaves out runs that are out of view.
+    // A tile of nearby triangles of a large mesh, consecutive in its buffer,
+    // and its box in the mesh's space: the renderer leaves out tiles that are
+    // out of view (TriangleTiles).
     struct Chunk {
         GLint first = 0;
         GLsizei count = 0;
@@ -25,9 +26,20 @@ public:
         GLuint vbo = 0;
         GLsizei vertexCount = 0;
         std::vector<Chunk> chunks;  // empty for a mesh drawn whole
+        // Made when copies of the mesh are first drawn in one call: the
+        // mesh's vertices and, per copy, its Instance from instanceVbo.
+        mutable GLuint instanceVao = 0, instanceVbo = 0;
+        mutable size_t instanceBytes = 0;  // the instance buffer's size
     };
-    // Meshes with more triangles than this are cut into runs of this many.
+    // What a copy drawn in an instanced call carries: its model matrix and
+    // the matrix its normals turn by.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;
+    };
+    // Meshes with more triangles than this are drawn in tiles of about TileTriangles.
     static constexpr int ChunkTriangles = 1024;
+    static constexpr uint32_t TileTriangles = 64;
 
     // A vertex: position, face normal and colour, the last two in bytes (20
     // bytes rather than 40 as floats: the GPU's copy of a mesh is as large
@@ -40,6 +52,10 @@ public:
     static Vertex Pack(const glm::vec3& position, const glm::vec3& normal, const glm::vec4& color);
     // Points the bound vertex array's attributes 0..2 at the bound buffer's vertices.
     static void SetLayout();
+
+    // Binds the entry's instanced vertex array with these copies in its
+    // instance buffer, ready for glDrawArraysInstanced.
+    static void BindInstances(const Entry& e, const std::vector<Instance>& copies);
 
     ~GlMeshCache();
     const Entry* Get(const MeshHandle& mesh);

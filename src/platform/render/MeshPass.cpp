@@ -15,31 +15,17 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/ViewVolume.h"
 #include "platform/scene/Node.h"
 
 namespace {
 
 constexpr int MaxSkyKeys = 8;  // as many as the shader's fog takes
 constexpr int ShadingLit = 0, ShadingBackground = 1, ShadingVertexColor = 2;
-// Just in front of the cleared depth: the sky passes where no mesh was drawn,
-// with the same depth test as the meshes.
+// Behind every mesh (the sky is drawn first, without the depth test).
 constexpr float SkyDepth = 1.0f - 1.0f / 524288.0f;
 // A mesh whose bounds cover less than this many pixels across is not drawn.
 constexpr float SmallestPixels = 0.5f;
-
-// Whether a sphere touches the view volume of a view-projection matrix.
-bool SphereVisible(const glm::mat4& m, const glm::vec3& c, float r) {
-    const glm::vec4 rows[4] = {glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]), glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
-                               glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]), glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
-    const glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                                 rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
-    for (const glm::vec4& p : planes) {
-        const float len = glm::length(glm::vec3(p));
-        if (len <= 0.0f) continue;
-        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r) return false;
-    }
-    return true;
-}
 
 const SkyRenderer* SkyOf(const Camera& camera) {
     const SkyRenderer* sky = camera.GetNode()->GetComponent<SkyRenderer>();
@@ -76,7 +62,7 @@ bool MeshPass::Init(std::string& error) {
         return false;
     }
     const GlProgram& p = m_program;
-    m_u = {p.Uniform("uModel"),         p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"),    p.Uniform("uShading"),
+    m_u = {p.Uniform("uModel"),         p.Uniform("uNormalMatrix"), p.Uniform("uInstanced"), p.Uniform("uViewProj"),    p.Uniform("uShading"),
            p.Uniform("uFacing"),        p.Uniform("uTint"),         p.Uniform("uGlow"),        p.Uniform("uBackColor0"),
            p.Uniform("uBackColor1"),    p.Uniform("uBackRange"),    p.Uniform("uLightDir"),    p.Uniform("uLightColor"),
            p.Uniform("uAmbientSky"),    p.Uniform("uAmbientGround"), p.Uniform("uCameraPos"),  p.Uniform("uFog"),
@@ -91,6 +77,9 @@ bool MeshPass::Init(std::string& error) {
     m_skyUploaded.reserve(m_skyVertices.capacity());
     m_opaque.reserve(1024);
     m_blended.reserve(256);
+    m_batched.reserve(1024);
+    m_batchStart.reserve(1025);
+    m_instances.reserve(256);
     m_ranges.reserve(256);
     return true;
 }
@@ -116,6 +105,7 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     m_opaque.clear();
     m_blended.clear();
     m_ranges.clear();
+    m_view.Set(viewProj);
     const glm::vec3 eye = PoseHistory::DrawPositionOf(*camera.GetNode());
     const bool fog = camera.m_fogEnd > camera.m_fogStart;
     // Pixels across per unit of size at unit distance.
@@ -135,17 +125,21 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
         // Past the fog's end a mesh is the sky's colour: nothing to see.
         const bool fogged = fog && r->m_receiveFog && distance - radius > camera.m_fogEnd;
         const bool tiny = distance > radius && 2.0f * radius * pixelsPerUnit < SmallestPixels * distance;
-        if (fogged || tiny || !SphereVisible(viewProj, centre, radius)) {
+        if (fogged || tiny || !m_view.SphereVisible(centre, radius)) {
             ++stats.meshesCulled;
             continue;
         }
         const GlMeshCache::Entry* gpu = m_meshes.Get(filter->Handle());
         if (!gpu) continue;
         Item item{r, gpu, model, distance};
+        item.background = mat && mat->shader == "background";
+        if (mat && !item.background) {
+            item.tint = mat->color();
+            item.glow = mat->GetFloat("_Glow");
+        }
         if (!gpu->chunks.empty()) {
             item.firstRange = static_cast<int>(m_ranges.size());
-            const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-            item.rangeCount = VisibleRanges(*gpu, model, scale, eye, fog && r->m_receiveFog ? camera.m_fogEnd : 1e30f, pixelsPerUnit);
+            item.rangeCount = VisibleRanges(*gpu, model, eye, fog && r->m_receiveFog ? camera.m_fogEnd : 1e30f, pixelsPerUnit);
             if (item.rangeCount == 0) {
                 ++stats.meshesCulled;
                 continue;
@@ -172,16 +166,20 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     SetSky(camera);
 }
 
-int MeshPass::VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& model, float scale, const glm::vec3& eye,
-                            float fogEnd, float pixelsPerUnit) {
+int MeshPass::VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& model, const glm::vec3& eye, float fogEnd,
+                            float pixelsPerUnit) {
+    const glm::mat3 axes(model);
+    const glm::mat3 spread(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2]));
     int count = 0;
     for (const GlMeshCache::Chunk& c : gpu.chunks) {
+        // The tile's box in the world: its centre moved, its half sizes spread over the axes.
         const glm::vec3 centre = glm::vec3(model * glm::vec4((c.min + c.max) * 0.5f, 1.0f));
-        const float radius = glm::length(c.max - c.min) * 0.5f * scale;
+        const glm::vec3 extent = spread * ((c.max - c.min) * 0.5f);
+        const float radius = glm::length(extent);
         const float distance = glm::length(centre - eye);
-        // The same tests as for a whole mesh.
+        const float nearest = glm::length(glm::max(glm::abs(eye - centre) - extent, glm::vec3(0.0f)));
         const bool tiny = distance > radius && 2.0f * radius * pixelsPerUnit < SmallestPixels * distance;
-        if (distance - radius > fogEnd || tiny || !SphereVisible(m_viewProj, centre, radius)) continue;
+        if (nearest > fogEnd || tiny || !m_view.BoxVisible(centre, extent)) continue;
         if (count > 0 && m_ranges.back().first + m_ranges.back().count == c.first) {
             m_ranges.back().count += c.count;
             continue;
@@ -192,55 +190,103 @@ int MeshPass::VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& mode
     return count;
 }
 
-void MeshPass::DrawOpaque(RenderStats& stats) { Draw(m_opaque, stats); }
-
-void MeshPass::DrawBlended(RenderStats& stats) { Draw(m_blended, stats); }
-
-void MeshPass::Draw(const std::vector<Item>& items, RenderStats& stats) {
-    if (items.empty()) return;
-    m_program.Use();
-    for (const Item& item : items) DrawItem(item, stats);
+bool MeshPass::SameLook(const Item& a, const Item& b) {
+    return a.gpu == b.gpu && a.rangeCount < 0 && b.rangeCount < 0 && !a.background && !b.background && a.tint == b.tint &&
+           a.glow == b.glow && a.renderer->m_receiveFog == b.renderer->m_receiveFog &&
+           a.renderer->m_doubleSided == b.renderer->m_doubleSided;
 }
 
-void MeshPass::DrawItem(const Item& item, RenderStats& stats) {
+void MeshPass::DrawOpaque(RenderStats& stats) {
+    if (m_opaque.empty()) return;
+    // Batches numbered by their nearest item, so drawing them in number order
+    // keeps the nearest first; each item joins the first batch of its look.
+    int batches = 0;
+    for (size_t i = 0; i < m_opaque.size(); ++i) {
+        Item& item = m_opaque[i];
+        item.batch = batches;
+        for (size_t j = 0; j < i; ++j)
+            if (m_opaque[j].batch < item.batch && SameLook(m_opaque[j], item)) {
+                item.batch = m_opaque[j].batch;
+                break;
+            }
+        if (item.batch == batches) ++batches;
+    }
+    m_batchStart.assign(static_cast<size_t>(batches) + 1, 0);
+    for (const Item& item : m_opaque) ++m_batchStart[static_cast<size_t>(item.batch) + 1];
+    for (size_t k = 1; k < m_batchStart.size(); ++k) m_batchStart[k] += m_batchStart[k - 1];
+    m_batched.resize(m_opaque.size());
+    for (const Item& item : m_opaque) m_batched[static_cast<size_t>(m_batchStart[static_cast<size_t>(item.batch)]++)] = &item;
+    m_program.Use();
+    size_t first = 0;
+    while (first < m_batched.size()) {
+        size_t end = first + 1;
+        while (end < m_batched.size() && m_batched[end]->batch == m_batched[first]->batch) ++end;
+        if (end - first == 1) {
+            DrawMesh(*m_batched[first], 1, stats);
+        } else {
+            m_instances.clear();
+            for (size_t k = first; k < end; ++k) {
+                const glm::mat4& model = m_batched[k]->model;
+                m_instances.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
+            }
+            GlMeshCache::BindInstances(*m_batched[first]->gpu, m_instances);
+            DrawMesh(*m_batched[first], static_cast<int>(end - first), stats);
+        }
+        first = end;
+    }
+}
+
+void MeshPass::DrawBlended(RenderStats& stats) {
+    if (m_blended.empty()) return;
+    m_program.Use();
+    for (const Item& item : m_blended) DrawMesh(item, 1, stats);
+}
+
+void MeshPass::SetLook(const Item& item) {
     const MeshRenderer& r = *item.renderer;
-    const Material* mat = r.m_material.get();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const bool background = mat && mat->shader == "background";
-    const int shading = background ? ShadingBackground : ShadingLit;
+    const int shading = item.background ? ShadingBackground : ShadingLit;
     if (shading != m_cached.shading) glUniform1i(m_u.shading, m_cached.shading = shading);
-    if (background) {
+    if (item.background) {
+        const Material* mat = r.m_material.get();
         const MeshData& mesh = *r.GetNode()->GetComponent<MeshFilter>()->Mesh();
         glUniform4fv(m_u.backColor0, 1, glm::value_ptr(mat->GetColor("_Color0")));
         glUniform4fv(m_u.backColor1, 1, glm::value_ptr(mat->GetColor("_Color1")));
         glUniform2f(m_u.backRange, mesh.boundsMin.y, mesh.boundsMax.y);
-    } else {
-        const glm::vec4 tint = mat ? mat->color() : glm::vec4(1.0f);
-        if (tint != m_cached.tint) glUniform4fv(m_u.tint, 1, glm::value_ptr(m_cached.tint = tint));
-        const float glow = mat ? mat->GetFloat("_Glow") : 0.0f;
-        if (glow != m_cached.glow) glUniform1f(m_u.glow, m_cached.glow = glow);
-        const Camera& camera = *m_camera;
-        const bool fog = r.m_receiveFog && camera.m_fogEnd > camera.m_fogStart;
-        const glm::vec2 range = fog ? glm::vec2(camera.m_fogStart, camera.m_fogEnd) : glm::vec2(0.0f);
-        if (range != m_cached.fog) glUniform2fv(m_u.fog, 1, glm::value_ptr(m_cached.fog = range));
+        return;
     }
+    if (item.tint != m_cached.tint) glUniform4fv(m_u.tint, 1, glm::value_ptr(m_cached.tint = item.tint));
+    if (item.glow != m_cached.glow) glUniform1f(m_u.glow, m_cached.glow = item.glow);
+    const Camera& camera = *m_camera;
+    const bool fog = r.m_receiveFog && camera.m_fogEnd > camera.m_fogStart;
+    const glm::vec2 range = fog ? glm::vec2(camera.m_fogStart, camera.m_fogEnd) : glm::vec2(0.0f);
+    if (range != m_cached.fog) glUniform2fv(m_u.fog, 1, glm::value_ptr(m_cached.fog = range));
+}
+
+void MeshPass::DrawMesh(const Item& item, int copies, RenderStats& stats) {
+    SetLook(item);
+    const bool instanced = copies > 1;
+    if (int(instanced) != m_cached.instanced) glUniform1i(m_u.instanced, m_cached.instanced = int(instanced));
+    if (!instanced) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glBindVertexArray(item.gpu->vao);
+    }  // else the instanced array is bound with the copies
     auto facing = [&](float f) {
         if (f != m_cached.facing) glUniform1f(m_u.facing, m_cached.facing = f);
     };
-    glBindVertexArray(item.gpu->vao);
     const Range whole{0, item.gpu->vertexCount};
     const Range* ranges = item.rangeCount < 0 ? &whole : m_ranges.data() + item.firstRange;
     const int rangeCount = item.rangeCount < 0 ? 1 : item.rangeCount;
     auto draw = [&] {
         for (int i = 0; i < rangeCount; ++i) {
-            glDrawArrays(GL_TRIANGLES, ranges[i].first, ranges[i].count);
+            if (instanced) glDrawArraysInstanced(GL_TRIANGLES, ranges[i].first, ranges[i].count, copies);
+            else glDrawArrays(GL_TRIANGLES, ranges[i].first, ranges[i].count);
             ++stats.drawCalls;
-            stats.triangles += static_cast<size_t>(ranges[i].count / 3);
+            stats.triangles += static_cast<size_t>(ranges[i].count / 3) * static_cast<size_t>(copies);
         }
     };
-    if (r.m_doubleSided) {
+    if (item.renderer->m_doubleSided) {
         // The back faces first, lit from their own side.
         glCullFace(GL_FRONT);
         facing(-1.0f);
@@ -249,7 +295,7 @@ void MeshPass::DrawItem(const Item& item, RenderStats& stats) {
     }
     facing(1.0f);
     draw();
-    ++stats.meshesDrawn;
+    stats.meshesDrawn += copies;
 }
 
 void MeshPass::DrawSky(RenderStats& stats) {
@@ -285,6 +331,7 @@ void MeshPass::DrawSky(RenderStats& stats) {
     glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(m_u.shading, m_cached.shading = ShadingVertexColor);
+    if (m_cached.instanced != 0) glUniform1i(m_u.instanced, m_cached.instanced = 0);
     glBindVertexArray(m_skyVao);
     // The bands change only with the sky's keys. A buffer written while the
     // frame draws costs a WebGL pipeline (ANGLE on Vulkan) a pass of its own.
@@ -295,7 +342,11 @@ void MeshPass::DrawSky(RenderStats& stats) {
         glBufferData(GL_ARRAY_BUFFER, bytes, m_skyVertices.data(), GL_STATIC_DRAW);
         m_skyUploaded = m_skyVertices;
     }
+    // Every pixel once, reading no depth and writing none: cheaper for a
+    // software rasteriser than testing the whole screen against the meshes'.
+    glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_skyVertices.size()));
+    glEnable(GL_DEPTH_TEST);
     ++stats.drawCalls;
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
 }

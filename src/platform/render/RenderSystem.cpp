@@ -60,7 +60,7 @@ void RenderSystem::Draw() {
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::Main();
     if (camera) {
-        // Every pixel gets a mesh or the sky: only the depth needs clearing.
+        // The sky covers every pixel: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
         const glm::mat4 viewProj = camera->DrawViewProjection(screen);
         glDisable(GL_BLEND);
@@ -70,8 +70,8 @@ void RenderSystem::Draw() {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // faces wind clockwise seen from outside
         m_meshes.Begin(*camera, viewProj, screen, m_stats);
-        m_meshes.DrawOpaque(m_stats);
         m_meshes.DrawSky(m_stats);
+        m_meshes.DrawOpaque(m_stats);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

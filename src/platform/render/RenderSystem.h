@@ -18,10 +18,10 @@
 class Camera;
 
 // Draws the scene into the current OpenGL 3.3 context after each frame, with
-// two shader programs (Shaders.h): the main camera's opaque meshes nearest
-// first (flat shaded, one directional light, fog towards the sky), the sky
-// behind them, blended meshes, then world sprites, particles, trails and
-// speed lines, then the UI canvases. The drawable size is the Screen's.
+// two shader programs (Shaders.h): the main camera's sky, its opaque meshes
+// nearest first (flat shaded, one directional light, fog towards the sky),
+// blended meshes, then world sprites, particles, trails and speed lines,
+// then the UI canvases. The drawable size is the Screen's.
 class RenderSystem : public EngineSystem {
 public:
     using Stats = RenderStats;

@@ -7,13 +7,17 @@ std::string Versioned(const char* source) { return std::string("#version 330 cor
 // Meshes are flat shaded: the three corners of a face share its normal, so
 // lighting the corners lights every pixel of the face alike. Fog fades a
 // vertex towards the sky colour right behind it (the same gradient the sky
-// bands show).
+// bands show). Copies of a mesh drawn in one instanced call bring their
+// matrices as attributes.
 const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform bool uInstanced;
 uniform mat4 uViewProj;
 uniform int uShading;     // 0 lit; 1 the "background" gradient, unlit; 2 the vertex colour as it is
 uniform float uFacing;    // 1, or -1 for the back faces of a double-sided mesh
@@ -47,7 +51,7 @@ vec3 SkyAt(float t) {
 }
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = (uInstanced ? aModel : uModel) * vec4(aPosition, 1.0);
     gl_Position = uViewProj * world;
     if (uShading == 2) {
         vColor = aColor;
@@ -58,7 +62,7 @@ void main() {
         vColor = mix(uBackColor0, uBackColor1, k);
         return;
     }
-    vec3 n = normalize(uNormalMatrix * aNormal) * uFacing;
+    vec3 n = normalize((uInstanced ? aNormalMatrix : uNormalMatrix) * aNormal) * uFacing;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 base = aColor.rgb * uTint.rgb;
