@@ -5,6 +5,22 @@ set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 if(NOT EXISTS ${WEB_FONT})
   message(FATAL_ERROR "${WEB_FONT} is missing: scripts/setup installs fonts-dejavu-core")
 endif()
+# The font goes with the page cut to the characters the UI's atlas holds
+# (Font::Load): 35 KiB of its 692, a quarter of a second on a 9 Mbit/s link.
+# The glyphs kept, their hinting with them, draw to the same pixels.
+find_program(PYFTSUBSET pyftsubset)
+if(NOT PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset is missing: scripts/setup installs fonttools")
+endif()
+set(WEB_FONT_CUT ${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf)
+if(NOT EXISTS ${WEB_FONT_CUT} OR ${WEB_FONT} IS_NEWER_THAN ${WEB_FONT_CUT} OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${WEB_FONT_CUT})
+  execute_process(COMMAND ${PYFTSUBSET} ${WEB_FONT} "--unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2026,U+20AC,U+2605,U+2606"
+                          --output-file=${WEB_FONT_CUT}
+                  RESULT_VARIABLE cut_failed ERROR_QUIET)
+  if(cut_failed)
+    message(FATAL_ERROR "pyftsubset could not cut ${WEB_FONT}")
+  endif()
+endif()
 set_target_properties(updraft PROPERTIES SUFFIX ".js")
 target_link_options(updraft PRIVATE
   -sENVIRONMENT=web
@@ -16,9 +32,9 @@ target_link_options(updraft PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   # The desktop's menu icons; the page has its own beside it.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/icons"
-  "SHELL:--preload-file ${WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${WEB_FONT_CUT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/page.js ${WEB_DIR}/page_library.js ${WEB_FONT})
+  ${WEB_DIR}/page.js ${WEB_DIR}/page_library.js ${WEB_FONT_CUT})
 file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS ${WEB_ASSETS})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)

@@ -6,6 +6,7 @@
 
 #include "data/Stats.h"
 #include "game/Game.h"
+#include "hero/CameraController.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/MeshCollider.h"
@@ -189,4 +190,37 @@ long StageRun::Restarts() const { return m_pilot ? m_pilot->restarts : 0; }
 int StageRun::Pickups() const {
     const Stats& stats = Stats::Instance();
     return (m_pilot ? m_pilot->pickups : 0) + stats.gems() + stats.rings();
+}
+
+std::vector<BulletMirror::Query> StageRun::StepQueries() const {
+    std::vector<BulletMirror::Query> queries;
+    const FlightState state = m_hero->State();
+    const glm::vec3 hero = m_hero->GetNode()->Position();
+    const glm::vec3 down(0.0f, -400.0f, 0.0f);
+    const bool flying = state.started && !state.ended && !state.finishing;
+    if (m_pilot && flying && !m_pilot->over) queries.push_back({hero, hero + down, 0.0f, Layers::GetMask({"Ground"})});
+    if (flying && state.pressed) queries.push_back({hero, hero + down, 0.0f, Layers::DefaultRaycastLayers()});
+    const CameraController* camera = CameraController::Instance();
+    const Game* game = Game::Instance();
+    const Node* followed = game && game->m_hero ? game->m_PlayerRagdoll.Get() : nullptr;
+    if (!camera || !followed || camera->m_animFinish) return queries;
+    const glm::vec3 target = followed->Position();
+    const glm::vec3 lens = camera->GetNode()->Position();
+    const glm::vec3 from = target + glm::vec3(0.0f, 0.4f, 0.0f);
+    const float wanted = glm::length(lens - from);
+    if (wanted > 1e-3f) {
+        const glm::vec3 dir = (lens - from) / wanted;
+        const glm::vec3 side =
+            glm::normalize(std::abs(dir.y) < 0.95f ? glm::cross(dir, glm::vec3(0, 1, 0)) : glm::vec3(1, 0, 0));
+        const glm::vec3 up = glm::cross(side, dir);
+        const int mask = Layers::GetMask({"Ground", "PlatformCollider", "CameraBlock"});
+        const float reach = wanted + camera->m_clearance;
+        for (const glm::vec3& o : {glm::vec3(0.0f), side, -side, up, -up}) {
+            const glm::vec3 start = from + o * camera->m_clearance;
+            queries.push_back({start, start + dir * reach, 0.0f, mask});
+        }
+    }
+    queries.push_back({(lens + target) * 0.5f, glm::vec3(0.0f), glm::length(lens - target) * 0.5f + camera->m_fadeMargin,
+                       Layers::GetMask({"CameraFade"})});
+    return queries;
 }

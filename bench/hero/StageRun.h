@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "support/BulletMirror.h"
+
 class Autopilot;
 class Engine;
 class Hero;
@@ -41,6 +43,12 @@ public:
 
     Engine& GetEngine() { return *m_engine; }
     Hero& GetHero() { return *m_hero; }
+    // The rays and balls the game's components cast in the next step, from
+    // where things stand: the player's and the hero's rays down (the hero's
+    // while it climbs), the camera's five rays from the hero to the lens and
+    // its ball between them. A bare Bullet world of the scene makes the same.
+    std::vector<BulletMirror::Query> StepQueries() const;
+
     // Of this run only.
     long Restarts() const;
     int Pickups() const;  // crystals and rings taken, over every run

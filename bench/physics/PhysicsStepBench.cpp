@@ -13,6 +13,8 @@
 #include "DebrisLayout.h"
 #include "EngineScene.h"
 #include "support/AllocCounter.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
 #include "support/BulletMirror.h"
 #include "support/Percentile.h"
 #include "support/Preemption.h"
@@ -51,7 +53,9 @@ void EngineOverBare(benchmark::State& state) {
     long iteration = 0;
     const long entersBefore = engine.TriggerEnters();
     for (auto _ : state) {
-        bare.Sync(engine.Hero());
+        // The hero's ray down, as the engine's scene casts it each step.
+        const glm::vec3 at = engine.Hero()->Position();
+        bare.Sync({{at, at - glm::vec3(0.0f, 400.0f, 0.0f), 0.0f, Layers::DefaultRaycastLayers()}});
         const bool bareFirst = (iteration++ & 1) != 0;
         if (bareFirst) {
             timer.Start();

@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 
@@ -52,6 +53,35 @@ void CopyState(const btRigidBody& from, btRigidBody& to) {
     to.setDeactivationTime(from.getDeactivationTime());
 }
 
+// A query meets the solids of its layers; a mirrored object keeps its layer
+// in its user index.
+bool Meets(const btBroadphaseProxy* proxy, int layers) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    const int layer = object->getUserIndex();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layers) >> layer) & 1u);
+}
+
+struct LayerRay final : btCollisionWorld::ClosestRayResultCallback {
+    LayerRay(const btVector3& from, const btVector3& to, int layers) : ClosestRayResultCallback(from, to), m_layers(layers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Meets(proxy, m_layers); }
+    int m_layers;
+};
+
+struct LayerBall final : btCollisionWorld::ContactResultCallback {
+    explicit LayerBall(int layers) : m_layers(layers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Meets(proxy, m_layers); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
+                             int) override {
+        ++found;
+        return 0;
+    }
+    int m_layers;
+    int found = 0;
+};
+
+btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+
 // The engine's pool sizes: like for like.
 btDefaultCollisionConstructionInfo Pools() {
     btDefaultCollisionConstructionInfo pools;
@@ -71,6 +101,9 @@ BulletMirror::BulletMirror(PhysicsWorld& engine)
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_configuration.get())) {
     m_contacts.reserve(256);
+    m_ball = std::make_unique<btSphereShape>(1.0f);
+    m_ballObject = std::make_unique<btCollisionObject>();
+    m_ballObject->setCollisionShape(m_ball.get());
     m_world->setGravity(engine.DynamicsWorld().getGravity());
     m_world->setForceUpdateAllAabbs(engine.DynamicsWorld().getForceUpdateAllAabbs());
 }
@@ -87,13 +120,14 @@ void BulletMirror::Clear() {
 }
 
 void BulletMirror::AddObject(const btCollisionObject& engine, int layer) {
-    Mirrored m{&engine, nullptr, nullptr};
+    Mirrored m{&engine, nullptr, nullptr, engine.getCollisionShape()};
     if (const btRigidBody* body = btRigidBody::upcast(&engine)) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, const_cast<btCollisionShape*>(body->getCollisionShape()));
         auto bare = std::make_unique<btRigidBody>(info);
         CopySettings(*body, *bare);
         CopyState(*body, *bare);
         m_bodyOf[&engine] = bare.get();
+        bare->setUserIndex(layer);
         const bool fixed = body->isStaticOrKinematicObject();
         m_world->addRigidBody(bare.get(), Group(layer, fixed), Mask(layer, fixed));
         m.object = std::move(bare);
@@ -104,6 +138,7 @@ void BulletMirror::AddObject(const btCollisionObject& engine, int layer) {
         bare->setCollisionFlags(engine.getCollisionFlags());
         bare->setFriction(engine.getFriction());
         bare->setRestitution(engine.getRestitution());
+        bare->setUserIndex(layer);
         m_world->addCollisionObject(bare.get(), Group(layer, true), Mask(layer, true));
         bare->forceActivationState(engine.getActivationState());
         m.object = std::move(bare);
@@ -121,7 +156,34 @@ void BulletMirror::AddTrigger(const btCollisionObject& engine, int layer, bool o
                             (onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
     m_world->addCollisionObject(bare.get(), Group(layer, !onBody), Mask(layer, !onBody));
     bare->forceActivationState(onBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    m_objects.push_back({nullptr, &engine, std::move(bare)});
+    bare->setUserIndex(layer);
+    m_objects.push_back({nullptr, &engine, std::move(bare), engine.getCollisionShape()});
+}
+
+bool BulletMirror::Carries(const btCollisionObject& trigger) {
+    // Its body, when the body has no shape of its own and carries nothing yet.
+    const auto* collider = static_cast<const Collider*>(trigger.getUserPointer());
+    const RigidBody* owner = collider->AttachedRigidBody();
+    for (Mirrored& m : m_objects) {
+        if (!m.engine || m.carried || m.engine->getUserIndex() != PhysicsWorld::BodyObject ||
+            m.engine->getUserPointer() != owner || m.engine->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            continue;
+        auto& bare = static_cast<btRigidBody&>(*m.object);
+        auto shape = std::make_unique<btCompoundShape>(false, 1);
+        shape->addChildShape(m.engine->getWorldTransform().inverse() * trigger.getWorldTransform(),
+                             const_cast<btCollisionShape*>(trigger.getCollisionShape()));
+        const btBroadphaseProxy* proxy = bare.getBroadphaseHandle();
+        const int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
+        m_world->removeRigidBody(&bare);
+        bare.setCollisionShape(shape.get());
+        bare.setCollisionFlags(bare.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_world->addRigidBody(&bare, group, mask);
+        m.carried = &trigger;
+        m.carriedShape = trigger.getCollisionShape();
+        m.carrier = std::move(shape);
+        return true;
+    }
+    return false;
 }
 
 void BulletMirror::AddJoint(const btTypedConstraint& joint) {
@@ -150,14 +212,16 @@ void BulletMirror::AddJoint(const btTypedConstraint& joint) {
     m_joints.push_back(std::move(bare));
 }
 
-void BulletMirror::Sync(const Node* hero) {
+void BulletMirror::Sync(const std::vector<Query>& queries) {
     btDiscreteDynamicsWorld& engine = m_engine.DynamicsWorld();
     // What the engine's world holds now: its solids, then the scene's triggers.
     m_current.clear();
     const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) m_current.push_back(objects[i]);
     std::vector<Collider*> colliders;
-    Engine::Get().GetScene().Root().GetComponentsInChildren<Collider>(colliders);
+    Engine::Get().GetScene().Root().GetComponentsInChildren<Collider>(colliders, true);
+    m_existing.clear();
+    for (Collider* c : colliders) m_existing.push_back(c->Object());
     m_triggerOnBody.clear();
     for (Collider* c : colliders)
         if (c->IsTrigger() && c->IsInWorld()) {
@@ -166,14 +230,26 @@ void BulletMirror::Sync(const Node* hero) {
         }
 
     // Objects that went (or whose shape was made again) leave; new ones join.
+    auto present = [&](const btCollisionObject* e, const btCollisionShape* shape) {
+        return std::find(m_current.begin(), m_current.end(), e) != m_current.end() && e->getCollisionShape() == shape;
+    };
     auto same = [&](const Mirrored& m) {
-        const btCollisionObject* e = m.engine ? m.engine : m.trigger;
-        return std::find(m_current.begin(), m_current.end(), e) != m_current.end() &&
-               e->getCollisionShape() == m.object->getCollisionShape();
+        return present(m.engine ? m.engine : m.trigger, m.engineShape) && (!m.carried || present(m.carried, m.carriedShape));
     };
     bool changed = false;
     for (size_t i = 0; i < m_objects.size();) {
-        if (same(m_objects[i])) {
+        Mirrored& m = m_objects[i];
+        if (same(m)) {
+            m.leaving = false;
+            ++i;
+            continue;
+        }
+        // A trigger the engine took out (a crystal taken) stays for one more
+        // step: Bullet tells a contact in the step after the one that made it,
+        // where the engine's sweep finds it in the same step.
+        if (m.trigger && !m.leaving && m.trigger->getCollisionShape() == m.engineShape &&
+            std::find(m_existing.begin(), m_existing.end(), m.trigger) != m_existing.end()) {
+            m.leaving = true;
             ++i;
             continue;
         }
@@ -188,13 +264,14 @@ void BulletMirror::Sync(const Node* hero) {
     const size_t solids = static_cast<size_t>(objects.size());
     for (size_t i = 0; i < m_current.size(); ++i) {
         const btCollisionObject* e = m_current[i];
-        const bool known = std::any_of(m_objects.begin(), m_objects.end(),
-                                       [&](const Mirrored& m) { return (m.engine ? m.engine : m.trigger) == e; });
+        const bool known = std::any_of(m_objects.begin(), m_objects.end(), [&](const Mirrored& m) {
+            return (m.engine ? m.engine : m.trigger) == e || m.carried == e;
+        });
         if (known) continue;
         changed = true;
         if (i < solids)
             AddObject(*e, PhysicsWorld::LayerOf(*e));
-        else
+        else if (!m_triggerOnBody[i - solids] || !Carries(*e))
             AddTrigger(*e, PhysicsWorld::LayerOf(*e), m_triggerOnBody[i - solids]);
     }
     // Joints, made again when the engine's set changed.
@@ -213,19 +290,17 @@ void BulletMirror::Sync(const Node* hero) {
     // Every pose and velocity as the engine's step left them.
     for (Mirrored& m : m_objects) {
         if (m.trigger) {
-            m.object->setWorldTransform(m.trigger->getWorldTransform());
+            if (!m.leaving) m.object->setWorldTransform(m.trigger->getWorldTransform());
         } else if (const btRigidBody* body = btRigidBody::upcast(m.engine)) {
             auto& bare = static_cast<btRigidBody&>(*m.object);
             CopySettings(*body, bare);
             CopyState(*body, bare);
+            if (m.carried) bare.setCollisionFlags(bare.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         } else {
             m.object->setWorldTransform(m.engine->getWorldTransform());
         }
     }
-    if (hero) {
-        const glm::vec3 p = hero->Position();
-        m_rayFrom = btVector3(p.x, p.y, p.z);
-    }
+    m_queries = queries;
 }
 
 void BulletMirror::Step(float dt) {
@@ -241,9 +316,23 @@ void BulletMirror::Step(float dt) {
         if (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) m_contacts.emplace_back(m->getBody0(), m->getBody1());
     }
     m_triggerContacts += static_cast<long>(m_contacts.size());
-    const btVector3 to = m_rayFrom - btVector3(0, 400, 0);
-    btCollisionWorld::ClosestRayResultCallback ray(m_rayFrom, to);
-    m_world->rayTest(m_rayFrom, to, ray);
+    MakeQueries();
+}
+
+void BulletMirror::MakeQueries() {
+    for (const Query& q : m_queries) {
+        const btVector3 from = ToBt(q.from);
+        if (q.radius > 0.0f) {
+            m_ball->setUnscaledRadius(q.radius);
+            m_ballObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
+            LayerBall ball(q.layers);
+            m_world->contactTest(m_ballObject.get(), ball);
+        } else {
+            const btVector3 to = ToBt(q.to);
+            LayerRay ray(from, to, q.layers);
+            m_world->rayTest(from, to, ray);
+        }
+    }
 }
 
 int BulletMirror::StaticPairs() const {

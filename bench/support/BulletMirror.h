@@ -4,10 +4,13 @@
 #include <vector>
 
 #include <LinearMath/btVector3.h>
+#include <glm/glm.hpp>
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
+class btSphereShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
@@ -28,17 +31,30 @@ class PhysicsWorld;
 // colliders that came or went, every pose, velocity and sleep state. Called
 // before the engine's step, both worlds then step from the same state and
 // meet the same triggers (a ring the hero flies through is still there for
-// both). Step (timed) steps it once as the engine's world steps, gathers the
-// trigger contacts and casts the hero's ray down.
+// both). A trigger that is a body's only shape (the hero's) is that body's
+// shape in the bare world, so its contacts come where the body ends the step,
+// as a program on Bullet alone gives a body its trigger. Step (timed) steps it
+// once as the engine's world steps, gathers the trigger contacts and makes
+// the queries the scene's components make in a step (the hero's ray down, the
+// camera's rays): the same rays and balls, by layer, triggers left out.
 class BulletMirror {
 public:
+    // A ray from `from` to `to`, or a ball of `radius` (> 0) at `from`, that
+    // meets the solids of the layers in `layers`.
+    struct Query {
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        float radius = 0.0f;
+        int layers = 0;
+    };
+
     explicit BulletMirror(PhysicsWorld& engine);
     ~BulletMirror();
     BulletMirror(const BulletMirror&) = delete;
     BulletMirror& operator=(const BulletMirror&) = delete;
 
-    // `hero`: the node whose ray down is cast each step, as the hero's flight does.
-    void Sync(const Node* hero);
+    // `queries`: what the step's components ask of the world, made in Step.
+    void Sync(const std::vector<Query>& queries);
     void Step(float dt);
     long TriggerContacts() const { return m_triggerContacts; }
     // Pairs of solids that do not move that Bullet's broadphase holds (none, as in bare Bullet).
@@ -50,11 +66,19 @@ private:
         const btCollisionObject* engine;  // null for a trigger, which follows `trigger`
         const btCollisionObject* trigger;
         std::unique_ptr<btCollisionObject> object;
+        const btCollisionShape* engineShape;  // the engine object's shape when mirrored
+        // A body whose only shape is a trigger: the trigger and the shape it carries.
+        const btCollisionObject* carried = nullptr;
+        const btCollisionShape* carriedShape = nullptr;
+        std::unique_ptr<btCollisionShape> carrier;
+        bool leaving = false;  // a trigger out of the engine's world, kept one more step
     };
     void Clear();
     void AddObject(const btCollisionObject& engine, int layer);
     void AddTrigger(const btCollisionObject& engine, int layer, bool onBody);
     void AddJoint(const btTypedConstraint& joint);
+    bool Carries(const btCollisionObject& trigger);
+    void MakeQueries();
 
     PhysicsWorld& m_engine;
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
@@ -68,7 +92,10 @@ private:
     std::vector<std::pair<const btTypedConstraint*, btTypedConstraint*>> m_jointOf;
     std::vector<const btCollisionObject*> m_current;  // gathered at each sync
     std::vector<bool> m_triggerOnBody;                // for the triggers in m_current
-    btVector3 m_rayFrom{0, 0, 0};
+    std::vector<const btCollisionObject*> m_existing;  // every collider's object, in the world or not
+    std::vector<Query> m_queries;
+    std::unique_ptr<btSphereShape> m_ball;
+    std::unique_ptr<btCollisionObject> m_ballObject;
     long m_triggerContacts = 0;
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> m_contacts;  // of the last step
 };

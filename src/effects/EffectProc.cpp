@@ -31,8 +31,15 @@ void EffectProc::AppendCallback(EffectCallBack effectCallBack) {
 
 Effect* EffectProc::BackEffect() const { return listEffects.empty() ? nullptr : listEffects.back().get(); }
 
+void EffectProc::Spare(std::unique_ptr<Effect> fx) {
+    if (m_spare.size() >= SpareCount) return;
+    if (m_spare.capacity() == 0) m_spare.reserve(SpareCount);
+    m_spare.push_back(std::move(fx));
+}
+
 void EffectProc::ClearEffects() {
     if (!m_updating) {
+        for (auto& fx : listEffects) Spare(std::move(fx));
         listEffects.clear();
         return;
     }
@@ -71,10 +78,7 @@ void EffectProc::UpdateEffects() {
         // An effect's own work may have cleared the queue.
         if (i >= listEffects.size() || listEffects[i].get() != e) break;
         if (e->IsEnd()) {
-            if (m_spare.size() < SpareCount) {
-                if (m_spare.capacity() == 0) m_spare.reserve(SpareCount);
-                m_spare.push_back(std::move(listEffects[i]));
-            }
+            Spare(std::move(listEffects[i]));
             listEffects.erase(listEffects.begin() + static_cast<std::ptrdiff_t>(i));
             // Taken out first: a callback may append the next one.
             EffectCallBack callBack = std::move(_effectCallBack);
@@ -86,6 +90,7 @@ void EffectProc::UpdateEffects() {
         ++i;
     }
     m_updating = false;
+    for (auto& fx : m_cleared) Spare(std::move(fx));
     m_cleared.clear();
 }
 

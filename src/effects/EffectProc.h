@@ -29,9 +29,10 @@ public:
         AddEffect(std::unique_ptr<Effect>(std::move(fx)));
         return raw;
     }
-    // Queues an effect made in the place of a finished one of the same type
-    // when there is one: effects played again and again (a pulse per pickup)
-    // allocate nothing once the first have ended.
+    // Queues an effect made in the place of a finished or cleared one of the
+    // same type when there is one: effects played again and again (a pulse
+    // per pickup, a flash per missed ring) allocate nothing once the first
+    // have ended.
     template <class T, class... Args>
     T* Make(Args&&... args) {
         static_assert(std::is_base_of_v<Effect, T>);
@@ -64,8 +65,11 @@ private:
     EffectCallBack _effectCallBack;
     // Effects cleared while the queue runs live until the walk is over.
     std::vector<std::unique_ptr<Effect>> m_cleared;
-    // Finished effects kept for Make, a few at most.
-    static constexpr size_t SpareCount = 4;
+    // Keeps a finished or cleared effect for Make, a few at most.
+    void Spare(std::unique_ptr<Effect> fx);
+    // Finished and cleared effects kept for Make: as many as the longest
+    // queue played again (a missed ring's six flashes).
+    static constexpr size_t SpareCount = 8;
     std::vector<std::unique_ptr<Effect>> m_spare;
     bool m_updating = false;
 };

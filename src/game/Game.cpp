@@ -126,6 +126,7 @@ void Game::onGameOver() {
     SoundsMan::Play("4pok", 0.0f);
     if (m_cameraController) m_cameraController->ShowCrash();
     m_state = RunState::Crashed;
+    if (m_levelManager) m_levelManager->PrepareBack();
     if (m_crashViewTime <= 0.0f) {
         ShowGameOverCard();
         return;

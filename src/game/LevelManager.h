@@ -55,11 +55,23 @@ public:
     void SetFinishRing(bool subLevelLast);
     void DisableAllLevels();
     void ActivateLevel(int levelIndex);
+    // The stage object that comes after this one in play, as NextSubLevel
+    // and ActivateLevel reach it; -1 when there is none.
+    int NextIndex(int levelIndex) const;
+    // One stage object is held prepared while a stage is played (its file
+    // read, its meshes and ground made beside the frames): the next one;
+    // after a crash from a level's second stage on, its first, where the
+    // player may go back.
+    void PrepareBack();
+    int PreparedIndex() const { return m_prepared; }
 
     void OnStart() override;
     static void RegisterType();
 
 private:
+    void PrepareNext();
     int m_startStage = -1;  // the stage the first run starts at, when chosen
+    void Hold(int index);
+    int m_prepared = -1;
     static inline LevelManager* _instance = nullptr;
 };

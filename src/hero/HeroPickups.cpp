@@ -96,7 +96,7 @@ void HeroPickups::Missed(Hero& hero, Component& ring) {
     EffectProc* proc = EffectProc::GetProc(mesh);
     proc->ClearEffects();
     for (int i = 0; i < 3; ++i) {
-        proc->AddEffect(std::make_unique<FxMaterialColor>(renderer->m_material, was, flash, 0.08f));
-        proc->AddEffect(std::make_unique<FxMaterialColor>(renderer->m_material, flash, was, 0.14f));
+        proc->Make<FxMaterialColor>(renderer->m_material, was, flash, 0.08f);
+        proc->Make<FxMaterialColor>(renderer->m_material, flash, was, 0.14f);
     }
 }

@@ -45,13 +45,10 @@ void HeroShadow::OnUpdate() {
     m_height = hit.distance;
     const float sink = hero->m_rb ? -hero->m_rb->Velocity().y : 0.0f;
     m_near = phase == FlightPhase::Flying && Warns(m_height, sink);
-    const glm::vec3 along = glm::length(m_castAlong) > 0.0f && m_castAlong.y < 0.0f ? glm::normalize(m_castAlong) : glm::vec3(0, -1, 0);
-    if (!Physics::Raycast(at, along, 400.0f, mask, hit)) {
-        disc->SetActive(false);
-        return;
-    }
+    // Faded out by height: no need to look for where the disc would lie.
     const float t = std::clamp(m_height / m_fadeHeight, 0.0f, 1.0f);
-    if (t >= 1.0f) {
+    const glm::vec3 along = glm::length(m_castAlong) > 0.0f && m_castAlong.y < 0.0f ? glm::normalize(m_castAlong) : glm::vec3(0, -1, 0);
+    if (t >= 1.0f || !Physics::Raycast(at, along, 400.0f, mask, hit)) {
         disc->SetActive(false);
         return;
     }

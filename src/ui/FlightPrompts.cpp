@@ -106,7 +106,7 @@ void FlightPrompts::Show(Prompt p) {
     label->color(p == Prompt::TooLow ? m_warnColor : m_color);
     EffectProc* proc = EffectProc::GetProc(n);
     proc->ClearEffects();
-    proc->AddEffect(std::make_unique<FxScale>(1.3f, 1.0f, 0.15f));
+    proc->Make<FxScale>(1.3f, 1.0f, 0.15f);
 }
 
 void FlightPrompts::RegisterType() {

@@ -82,11 +82,11 @@ void GameUI::PopUp(const std::string& text, const Color& color) {
     proc->ClearEffects();
     n->SetActive(true);
     n->SetLocalPosition(m_plusOneHome);
-    proc->AddEffect(std::make_unique<FxScale>(0.4f, 1.2f, 0.1f));
-    proc->AddEffect(std::make_unique<FxScale>(1.2f, 1.0f, 0.08f));
-    proc->AddEffect(std::make_unique<FxMove>(glm::vec3(0.0f, 90.0f, 0.0f), 0.4f));
-    proc->AddEffect(std::make_unique<FxScale>(1.0f, 0.0f, 0.12f));
-    proc->AddEffect(std::make_unique<FxTurnActive>(false, 0.0f));
+    proc->Make<FxScale>(0.4f, 1.2f, 0.1f);
+    proc->Make<FxScale>(1.2f, 1.0f, 0.08f);
+    proc->Make<FxMove>(glm::vec3(0.0f, 90.0f, 0.0f), 0.4f);
+    proc->Make<FxScale>(1.0f, 0.0f, 0.12f);
+    proc->Make<FxTurnActive>(false, 0.0f);
 }
 
 void GameUI::RingStreak(int streak) {
@@ -104,7 +104,7 @@ void GameUI::RingStreak(int streak) {
     n->SetActive(true);
     EffectProc* proc = EffectProc::GetProc(n);
     proc->ClearEffects();
-    proc->AddEffect(std::make_unique<FxScale>(1.35f, 1.0f, 0.18f));
+    proc->Make<FxScale>(1.35f, 1.0f, 0.18f);
 }
 
 // The run of rings is over: its count goes, and the miss is said.

@@ -184,6 +184,26 @@ TEST_F(EffectQueue, ClearEffectsLeavesValuesWhereTheyAreAndKeepsTheCallback) {
     EXPECT_EQ(fired, 1);
 }
 
+// Make builds a new effect in the place of a cleared or finished one: the
+// effect made must run from its own start, as one made anew does.
+TEST_F(EffectQueue, AnEffectMadeInTheStorageOfAClearedOrFinishedOneRunsAsNew) {
+    Span first, cleared, reused;
+    Probe* old = proc->Make<Probe>(4 * Dt, false, &first);
+    t.Frames(2, Dt);
+    proc->ClearEffects();
+    Probe* made = proc->Make<Probe>(4 * Dt, false, &cleared);
+    EXPECT_EQ(made, old) << "the cleared effect's storage is taken again";
+    t.Frames(10, Dt);
+    EXPECT_EQ(cleared.end - cleared.start, 4);
+    EXPECT_EQ(cleared.startCoeff, 0.0f);
+    EXPECT_FLOAT_EQ(cleared.endCoeff, 1.0f);
+    EXPECT_FALSE(proc->HasEffects());
+    EXPECT_EQ(proc->Make<Probe>(4 * Dt, false, &reused), made) << "and the finished one's";
+    t.Frames(10, Dt);
+    EXPECT_EQ(reused.end - reused.start, 4);
+    EXPECT_FLOAT_EQ(reused.endCoeff, 1.0f);
+}
+
 // Clearing from inside a running effect must not pull the effect out from under itself.
 class ClearingEffect : public Effect {
 public:

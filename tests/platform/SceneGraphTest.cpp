@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <glm/gtx/string_cast.hpp>
 
@@ -87,6 +89,37 @@ TEST_F(SceneGraph, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
     c->SetParent(nullptr, true);
     EXPECT_EQ(c->Parent(), &scene.Root());
     ExpectNear(c->Position(), {11, -3, 0});
+}
+
+// World poses are kept between reads: one read before a move of the node or
+// of any parent must not be handed out after it.
+TEST_F(SceneGraph, AWorldPoseReadBeforeAMoveOfAnyParentFollowsTheMove) {
+    Node* top = scene.CreateNode("top");
+    Node* mid = scene.CreateNode("mid", top);
+    Node* leaf = scene.CreateNode("leaf", mid);
+    Node* other = scene.CreateNode("other");
+    top->SetLocalPosition({1, 2, 3});
+    mid->SetLocalRotation(Math::Euler(0, 90, 0));
+    leaf->SetLocalPosition({0, 0, 2});
+    const std::function<void()> moves[] = {
+        [&] { top->SetLocalPosition({4, 0, 0}); },
+        [&] { top->SetLocalRotation(Math::Euler(30, 0, 0)); },
+        [&] { mid->SetLocalScale(glm::vec3(3.0f)); },
+        [&] { mid->SetPosition({0, 7, 0}); },
+        [&] { leaf->SetLocalRotation(Math::Euler(0, 0, 45)); },
+        [&] { mid->SetParent(other, false); },
+        [&] { other->SetLocalPosition({0, 0, -5}); },
+    };
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        (void)leaf->Position();
+        (void)leaf->Rotation();
+        moves[i]();
+        const glm::mat4 world = leaf->WorldMatrix();
+        ExpectNear(leaf->Position(), glm::vec3(world[3]));
+        const glm::quat expected = glm::normalize(glm::quat_cast(glm::mat3(world) / glm::length(glm::vec3(world[0]))));
+        EXPECT_NEAR(std::abs(glm::dot(leaf->Rotation(), expected)), 1.0f, 1e-5f);
+    }
 }
 
 TEST_F(SceneGraph, EulerAnglesFollowTheConventionAndRoundTrip) {

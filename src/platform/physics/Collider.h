@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderPlacement;
     friend class PhysicsSearch;
     friend class RigidBody;
 

@@ -5,7 +5,10 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/physics/SweptConvexShape.h"
@@ -37,6 +40,11 @@ struct RayResult final : btCollisionWorld::RayResultCallback {
         return result.m_hitFraction;
     }
     btVector3 m_normal{0, 0, 0};
+};
+
+struct AnyTriangle final : btTriangleCallback {
+    void processTriangle(btVector3*, int, int) override { m_found = true; }
+    bool m_found = false;
 };
 
 // GJK alone, on the shapes without their margins: they overlap when the
@@ -84,6 +92,16 @@ bool NarrowPhase::Sweeps(const btCollisionObject& mover, const btTransform& from
     btCollisionWorld::objectQuerySingle(&convex, from, to, const_cast<btCollisionObject*>(&other),
                                         other.getCollisionShape(), other.getWorldTransform(), result, 0);
     return result.hasHit();
+}
+
+bool NarrowPhase::TrianglesIn(const btCollisionObject& mesh, const btVector3& min, const btVector3& max) const {
+    const btCollisionShape* shape = mesh.getCollisionShape();
+    if (!shape->isConcave()) return true;
+    btVector3 localMin, localMax;
+    btTransformAabb(min, max, shape->getMargin(), mesh.getWorldTransform().inverse(), localMin, localMax);
+    AnyTriangle any;
+    static_cast<const btConcaveShape*>(shape)->processAllTriangles(&any, localMin, localMax);
+    return any.m_found;
 }
 
 bool NarrowPhase::Ray(const btCollisionObject& target, const btVector3& from, const btVector3& to, btScalar& fraction,

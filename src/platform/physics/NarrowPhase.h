@@ -18,6 +18,9 @@ public:
     // Needs a convex mover.
     bool Sweeps(const btCollisionObject& mover, const btTransform& from, const btTransform& to,
                 const btCollisionObject& other) const;
+    // Whether a triangle of `mesh` (a concave shape) may lie in the world box:
+    // a triangle mesh tells none outside the box; anything else may.
+    bool TrianglesIn(const btCollisionObject& mesh, const btVector3& min, const btVector3& max) const;
     // The segment meets `target` before `fraction` (0 at from, 1 at to); then
     // `fraction` and `normal` describe the hit.
     bool Ray(const btCollisionObject& target, const btVector3& from, const btVector3& to, btScalar& fraction,

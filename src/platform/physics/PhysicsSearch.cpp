@@ -21,11 +21,17 @@
 // A moving collider's box at the end of the step, and around its whole sweep.
 struct PhysicsSearch::MoverBounds {
     btVector3 endMin, endMax, sweptMin, sweptMax;
+    // Around the move whatever the turn: the centre's path, padded by the
+    // shape's reach from its origin. Holds every triangle an exact test against
+    // a mesh can look at.
+    btVector3 reachMin, reachMax;
 };
 
 namespace {
 
 constexpr float MaxRayLength = 1.0e6f;
+// Past a mesh's own margin (Bullet's default is 0.04).
+constexpr btScalar ReachMargin = btScalar(0.1);
 
 bool InMask(int layerMask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
@@ -67,6 +73,17 @@ void PhysicsSearch::TestMover(PhysicsWorld& w, Collider& mover) {
     shape.getAabb(mover.PoseAtStepStart(), bounds.sweptMin, bounds.sweptMax);
     bounds.sweptMin.setMin(bounds.endMin);
     bounds.sweptMax.setMax(bounds.endMax);
+    btVector3 centre;
+    btScalar radius;
+    shape.getBoundingSphere(centre, radius);
+    const btScalar pad = centre.length() + radius + ReachMargin;
+    const btVector3 padding(pad, pad, pad);
+    bounds.reachMin = mover.PoseAtStepStart().getOrigin();
+    bounds.reachMax = bounds.reachMin;
+    bounds.reachMin.setMin(mover.Pose().getOrigin());
+    bounds.reachMax.setMax(mover.Pose().getOrigin());
+    bounds.reachMin -= padding;
+    bounds.reachMax += padding;
     w.m_found.clear();
     w.m_search->Box(*w.m_triggerTree, bounds.sweptMin, bounds.sweptMax, w.m_found);
     for (void* data : w.m_found) TestPair(w, mover, bounds, *static_cast<Collider*>(data));
@@ -88,6 +105,9 @@ void PhysicsSearch::TestPair(PhysicsWorld& w, Collider& mover, const MoverBounds
     btVector3 min, max;
     Bounds(other, min, max);
     if (!TestAabbAgainstAabb2(bounds.sweptMin, bounds.sweptMax, min, max)) return;
+    // Most of a stage's ground lies far from the hero: one look into the
+    // mesh's tree spares the two exact tests that would each walk it.
+    if (mover.Shape()->isConvex() && !w.m_narrow->TrianglesIn(*other.Object(), bounds.reachMin, bounds.reachMax)) return;
     // Two moving colliders both test the pair, each sweeping itself; the
     // contacts keep one.
     bool hit = TestAabbAgainstAabb2(bounds.endMin, bounds.endMax, min, max) &&

@@ -11,6 +11,7 @@
 #include "platform/physics/BroadphaseFilter.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderPlacement.h"
 #include "platform/physics/DbvtSearch.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/LayerDispatcher.h"
@@ -25,8 +26,6 @@
 PhysicsWorld* PhysicsWorld::_current = nullptr;
 
 namespace {
-
-constexpr btScalar TriggerTreeMargin = btScalar(0.05);
 
 // Common game engines average friction and bounciness; Bullet multiplies them.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -80,7 +79,7 @@ PhysicsWorld::~PhysicsWorld() {
         j->m_index = -1;
     }
     for (Collider* c : m_colliders) {
-        Unplace(*c);
+        ColliderPlacement::Unplace(*this, *c);
         c->m_id = 0;
         c->m_index = -1;
     }
@@ -151,7 +150,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     RemoveFromWorld(body);
     while (!body.m_solids.empty() || !body.m_triggers.empty()) {
         Collider* c = body.m_solids.empty() ? body.m_triggers.back() : body.m_solids.back();
-        Unplace(*c);
+        ColliderPlacement::Unplace(*this, *c);
         m_pendingColliders.push_back(c);
     }
     // Kept in order: parents before children when poses are written back.
@@ -177,7 +176,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.m_id == 0) return;
-    Unplace(collider);
+    ColliderPlacement::Unplace(*this, collider);
     Collider* last = m_colliders.back();
     m_colliders[collider.m_index] = last;
     last->m_index = collider.m_index;
@@ -188,7 +187,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-    Unplace(collider);
+    ColliderPlacement::Unplace(*this, collider);
     if (std::find(m_pendingColliders.begin(), m_pendingColliders.end(), &collider) == m_pendingColliders.end())
         m_pendingColliders.push_back(&collider);
 }
@@ -219,7 +218,7 @@ void PhysicsWorld::JointChanged(Joint& joint) {
 
 void PhysicsWorld::Flush() {
     // Resolving may queue more (a body's colliders); take the list as it grows.
-    for (size_t i = 0; i < m_pendingColliders.size(); ++i) Resolve(*m_pendingColliders[i]);
+    for (size_t i = 0; i < m_pendingColliders.size(); ++i) ColliderPlacement::Resolve(*this, *m_pendingColliders[i]);
     m_pendingColliders.clear();
     if (m_bodiesDirty) {
         m_bodiesDirty = false;
@@ -234,87 +233,6 @@ void PhysicsWorld::Flush() {
         m_jointsDirty = true;
     }
     if (m_jointsDirty) BuildJoints();
-}
-
-RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
-    for (const Node* n = collider.GetNode(); n; n = n->Parent())
-        if (RigidBody* body = n->GetComponent<RigidBody>(); body && body->m_index >= 0) return body;
-    return nullptr;
-}
-
-void PhysicsWorld::Resolve(Collider& collider) {
-    if (collider.m_id == 0) return;
-    RigidBody* body = FindBody(collider);
-    if (collider.m_placed && collider.m_body == body && !collider.m_shapeDirty) return;
-    const bool bodyChanged = collider.m_body != body;
-    Unplace(collider);
-    if (bodyChanged && collider.ShapeFollowsBody()) collider.m_shapeDirty = true;
-    collider.m_body = body;  // the mesh collider's shape depends on it
-    if (!collider.Build()) {
-        collider.m_body = nullptr;
-        return;
-    }
-    Place(collider, body);
-}
-
-void PhysicsWorld::Place(Collider& collider, RigidBody* body) {
-    if (body) {
-        body->AttachCollider(collider);
-        if (!collider.IsTrigger()) {
-            RemoveFromWorld(*body);
-            m_bodiesDirty = true;
-        }
-    } else {
-        collider.m_body = nullptr;
-        collider.m_syncedStamp = Node::LatestTransformStamp();
-        collider.SetPose(collider.NodeTransform());
-        collider.m_stepStart = collider.Pose();
-        if (!collider.IsTrigger()) {
-            m_world->addCollisionObject(collider.Object(), btBroadphaseProxy::StaticFilter,
-                                        btBroadphaseProxy::AllFilter);
-            collider.Object()->setActivationState(ISLAND_SLEEPING);
-            collider.m_inBulletWorld = true;
-        }
-    }
-    if (collider.IsTrigger() && (!body || body->m_simulated)) {
-        btVector3 min, max;
-        PhysicsSearch::Bounds(collider, min, max);
-        collider.m_leaf = m_triggerTree->insert(btDbvtVolume::FromMM(min, max), &collider);
-        collider.m_leafLayer = collider.GetNode()->Layer();
-        ++m_triggersOnLayer[collider.m_leafLayer];
-    }
-    collider.m_placed = true;
-}
-
-void PhysicsWorld::Unplace(Collider& collider) {
-    if (!collider.m_placed) return;
-    if (RigidBody* body = collider.m_body) {
-        if (!collider.IsTrigger()) {
-            RemoveFromWorld(*body);
-            m_bodiesDirty = true;
-        }
-        body->DetachCollider(collider);
-    }
-    if (collider.m_inBulletWorld) {
-        m_world->removeCollisionObject(collider.Object());
-        collider.m_inBulletWorld = false;
-    }
-    if (collider.m_leaf) {
-        m_triggerTree->remove(collider.m_leaf);
-        collider.m_leaf = nullptr;
-        --m_triggersOnLayer[collider.m_leafLayer];
-    }
-    collider.m_placed = false;
-}
-
-void PhysicsWorld::UpdateBounds(Collider& collider) {
-    if (collider.m_inBulletWorld) m_world->updateSingleAabb(collider.Object());
-    if (collider.m_leaf) {
-        btVector3 min, max;
-        PhysicsSearch::Bounds(collider, min, max);
-        btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
-        m_triggerTree->update(collider.m_leaf, volume, TriggerTreeMargin);
-    }
 }
 
 void PhysicsWorld::AddToWorld(RigidBody& body) {
@@ -383,10 +301,13 @@ void PhysicsWorld::FollowStaticColliders() {
     for (Collider* c : m_colliders) {
         if (!c->m_placed || c->m_body || !c->GetNode()->TransformChangedSince(c->m_syncedStamp)) continue;
         c->m_syncedStamp = now;
-        c->FollowScale();
-        c->SetPose(c->NodeTransform());
-        c->m_stepStart = c->Pose();
-        UpdateBounds(*c);
+        const bool scaled = c->FollowScale();
+        const btTransform pose = c->NodeTransform();
+        // Put back where it was (a restart): Bullet's tree of resting objects keeps it.
+        if (!scaled && pose == c->Pose()) continue;
+        c->SetPose(pose);
+        c->m_stepStart = pose;
+        ColliderPlacement::UpdateBounds(*this, *c);
     }
 }
 
@@ -401,6 +322,6 @@ void PhysicsWorld::UpdateAttachedPoses(RigidBody& body) {
     }
     for (Collider* c : body.m_triggers) {
         c->SetPose(pose * c->m_offset);
-        UpdateBounds(*c);
+        ColliderPlacement::UpdateBounds(*this, *c);
     }
 }

@@ -109,18 +109,14 @@ public:
     btDiscreteDynamicsWorld& DynamicsWorld() { return *m_world; }
 
 private:
-    void Resolve(Collider& collider);
-    void Place(Collider& collider, RigidBody* body);
-    void Unplace(Collider& collider);
-    void UpdateBounds(Collider& collider);
-    RigidBody* FindBody(const Collider& collider) const;
     void AddToWorld(RigidBody& body);
     void RemoveFromWorld(RigidBody& body);
     void BuildJoints();
     void UnbuildJoints(const RigidBody& body);
     void FollowStaticColliders();
     void UpdateAttachedPoses(RigidBody& body);
-    // The searches and the warming work on the world's own parts.
+    // The searches, the placing of colliders and the warming work on the world's own parts.
+    friend class ColliderPlacement;
     friend class PhysicsSearch;
     friend class WorldWarmer;
 

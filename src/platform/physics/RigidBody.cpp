@@ -88,6 +88,11 @@ void RigidBody::SetSimulated(bool simulated) {
     if (m_simulated == simulated) return;
     m_simulated = simulated;
     if (m_index < 0) return;
+    // Only what the simulation moves is drawn between its steps.
+    if (simulated)
+        m_poseTrack.Start(*GetNode());
+    else
+        m_poseTrack.Stop();
     PhysicsWorld& world = PhysicsWorld::Instance();
     world.BodyChanged(*this);
     // Its triggers leave the trigger tree or come back to it.
@@ -171,7 +176,7 @@ void RigidBody::WakeUp() {
 
 void RigidBody::OnEnable() {
     PhysicsWorld::Instance().AddBody(*this);
-    m_poseTrack.Start(*GetNode());
+    if (m_simulated) m_poseTrack.Start(*GetNode());
 }
 
 void RigidBody::OnDisable() {

@@ -90,6 +90,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Joint;
+    friend class ColliderPlacement;
     friend class PhysicsSearch;
 
     float SafeMass() const;
@@ -143,5 +144,5 @@ private:
     glm::vec3 m_movePosition{0.0f};
     glm::quat m_moveRotation{1, 0, 0, 0};
     uint64_t m_syncedStamp = 0;  // node transform stamp when body and node last agreed
-    PoseTrack m_poseTrack;       // drawn between steps
+    PoseTrack m_poseTrack;       // drawn between steps while simulated
 };

@@ -17,9 +17,10 @@ void GlMeshCache::Free(Entry& e) {
     if (e.instanceVbo) glDeleteBuffers(1, &e.instanceVbo);
     if (e.instanceVao) glDeleteVertexArrays(1, &e.instanceVao);
     e.vao = e.vbo = e.instanceVao = e.instanceVbo = 0;
+    e.instanceBytes = 0;
 }
 
-void GlMeshCache::BindInstances(const Entry& e, const std::vector<Instance>& copies) {
+void GlMeshCache::UploadInstances(const Entry& e, const std::vector<Instance>& copies) {
     static_assert(sizeof(Instance) == 25 * sizeof(float), "an instance is packed");
     const bool made = e.instanceVao != 0;
     if (!made) {
@@ -28,19 +29,34 @@ void GlMeshCache::BindInstances(const Entry& e, const std::vector<Instance>& cop
     }
     glBindVertexArray(e.instanceVao);
     glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(Instance)), copies.data(), GL_STREAM_DRAW);
+    // Grown when more copies come, else written over: no new storage a frame.
+    const size_t bytes = copies.size() * sizeof(Instance);
+    if (bytes > e.instanceBytes) {
+        e.instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), copies.data());
     if (made) return;
-    // Attributes 3..6: the model matrix's columns; 7..9: the normal matrix's.
-    const GLsizei stride = sizeof(Instance);
     for (GLuint k = 0; k < 7; ++k) {
-        const bool model = k < 4;
-        const size_t offset = model ? offsetof(Instance, model) + 16 * k : offsetof(Instance, normal) + 12 * (k - 4);
         glEnableVertexAttribArray(3 + k);
-        glVertexAttribPointer(3 + k, model ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         glVertexAttribDivisor(3 + k, 1);
     }
+    BindInstances(e, 0);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     SetLayout();
+}
+
+void GlMeshCache::BindInstances(const Entry& e, size_t firstCopy) {
+    glBindVertexArray(e.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo);
+    // Attributes 3..6: the model matrix's columns; 7..9: the normal matrix's.
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = firstCopy * sizeof(Instance);
+    for (GLuint k = 0; k < 7; ++k) {
+        const bool model = k < 4;
+        const size_t offset = base + (model ? offsetof(Instance, model) + 16 * k : offsetof(Instance, normal) + 12 * (k - 4));
+        glVertexAttribPointer(3 + k, model ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    }
 }
 
 GlMeshCache::Vertex GlMeshCache::Pack(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c) {

@@ -29,6 +29,7 @@ public:
         // Made when copies of the mesh are first drawn in one call: the
         // mesh's vertices and, per copy, its Instance from instanceVbo.
         mutable GLuint instanceVao = 0, instanceVbo = 0;
+        mutable size_t instanceBytes = 0;  // the instance buffer's size
     };
     // What a copy drawn in an instanced call carries: its model matrix and
     // the matrix its normals turn by.
@@ -52,9 +53,11 @@ public:
     // Points the bound vertex array's attributes 0..2 at the bound buffer's vertices.
     static void SetLayout();
 
-    // Binds the entry's instanced vertex array with these copies in its
-    // instance buffer, ready for glDrawArraysInstanced.
-    static void BindInstances(const Entry& e, const std::vector<Instance>& copies);
+    // Puts these copies into the entry's instance buffer (made on first use).
+    static void UploadInstances(const Entry& e, const std::vector<Instance>& copies);
+    // Binds the entry's instanced vertex array, its copies starting at
+    // `firstCopy` of the uploaded ones, ready for glDrawArraysInstanced.
+    static void BindInstances(const Entry& e, size_t firstCopy);
 
     ~GlMeshCache();
     const Entry* Get(const MeshHandle& mesh);

@@ -79,6 +79,7 @@ bool MeshPass::Init(std::string& error) {
     m_blended.reserve(256);
     m_batched.reserve(1024);
     m_batchStart.reserve(1025);
+    m_firstCopy.reserve(1024);
     m_instances.reserve(256);
     m_ranges.reserve(256);
     return true;
@@ -164,6 +165,7 @@ void MeshPass::Begin(const Camera& camera, const glm::mat4& viewProj, const glm:
     glUniform3fv(m_u.ambientGround, 1, glm::value_ptr(ambGround));
     glUniform3fv(m_u.cameraPos, 1, glm::value_ptr(eye));
     SetSky(camera);
+    Batch();
 }
 
 int MeshPass::VisibleRanges(const GlMeshCache::Entry& gpu, const glm::mat4& model, const glm::vec3& eye, float fogEnd,
@@ -196,8 +198,7 @@ bool MeshPass::SameLook(const Item& a, const Item& b) {
            a.renderer->m_doubleSided == b.renderer->m_doubleSided;
 }
 
-void MeshPass::DrawOpaque(RenderStats& stats) {
-    if (m_opaque.empty()) return;
+void MeshPass::Batch() {
     // Batches numbered by their nearest item, so drawing them in number order
     // keeps the nearest first; each item joins the first batch of its look.
     int batches = 0;
@@ -216,23 +217,41 @@ void MeshPass::DrawOpaque(RenderStats& stats) {
     for (size_t k = 1; k < m_batchStart.size(); ++k) m_batchStart[k] += m_batchStart[k - 1];
     m_batched.resize(m_opaque.size());
     for (const Item& item : m_opaque) m_batched[static_cast<size_t>(m_batchStart[static_cast<size_t>(item.batch)]++)] = &item;
-    m_program.Use();
-    size_t first = 0;
-    while (first < m_batched.size()) {
-        size_t end = first + 1;
-        while (end < m_batched.size() && m_batched[end]->batch == m_batched[first]->batch) ++end;
-        if (end - first == 1) {
-            DrawMesh(*m_batched[first], 1, stats);
-        } else {
-            m_instances.clear();
-            for (size_t k = first; k < end; ++k) {
+    // The copies' matrices go up before the frame's first draw (a buffer
+    // written between draws costs a WebGL pipeline a pass of its own), one
+    // buffer a mesh: its batches of other looks follow each other in it.
+    m_firstCopy.assign(static_cast<size_t>(batches), -1);
+    for (size_t first = 0; first < m_batched.size(); first = BatchEnd(first)) {
+        const GlMeshCache::Entry* gpu = m_batched[first]->gpu;
+        if (BatchEnd(first) - first == 1 || m_firstCopy[static_cast<size_t>(m_batched[first]->batch)] >= 0) continue;
+        m_instances.clear();
+        for (size_t from = first; from < m_batched.size(); from = BatchEnd(from)) {
+            const size_t end = BatchEnd(from);
+            if (m_batched[from]->gpu != gpu || end - from == 1) continue;
+            m_firstCopy[static_cast<size_t>(m_batched[from]->batch)] = static_cast<int>(m_instances.size());
+            for (size_t k = from; k < end; ++k) {
                 const glm::mat4& model = m_batched[k]->model;
                 m_instances.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
             }
-            GlMeshCache::BindInstances(*m_batched[first]->gpu, m_instances);
-            DrawMesh(*m_batched[first], static_cast<int>(end - first), stats);
         }
-        first = end;
+        GlMeshCache::UploadInstances(*gpu, m_instances);
+    }
+}
+
+size_t MeshPass::BatchEnd(size_t first) const {
+    size_t end = first + 1;
+    while (end < m_batched.size() && m_batched[end]->batch == m_batched[first]->batch) ++end;
+    return end;
+}
+
+void MeshPass::DrawOpaque(RenderStats& stats) {
+    if (m_batched.empty()) return;
+    m_program.Use();
+    for (size_t first = 0, end = 0; first < m_batched.size(); first = end) {
+        end = BatchEnd(first);
+        const Item& item = *m_batched[first];
+        if (end - first > 1) GlMeshCache::BindInstances(*item.gpu, static_cast<size_t>(m_firstCopy[static_cast<size_t>(item.batch)]));
+        DrawMesh(item, static_cast<int>(end - first), stats);
     }
 }
 

@@ -61,6 +61,10 @@ private:
         glm::vec4 tint{-1.0f};
         glm::vec2 fog{-1.0f};
     };
+    // Groups the opaque items into batches of one look (m_batched) and
+    // uploads the copies of each batch of more than one.
+    void Batch();
+    size_t BatchEnd(size_t first) const;  // past the last item of the batch starting at m_batched[first]
     // Whether two items can be drawn in one instanced call.
     static bool SameLook(const Item& a, const Item& b);
     void SetLook(const Item& item);
@@ -83,6 +87,7 @@ private:
     std::vector<Item> m_opaque, m_blended;
     std::vector<const Item*> m_batched;  // the opaque items, batch by batch
     std::vector<int> m_batchStart;
+    std::vector<int> m_firstCopy;  // a batch's first copy in its mesh's instance buffer
     std::vector<GlMeshCache::Instance> m_instances;
     std::vector<GlMeshCache::Vertex> m_skyVertices;
     std::vector<GlMeshCache::Vertex> m_skyUploaded;  // what the sky's buffer holds

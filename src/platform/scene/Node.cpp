@@ -143,12 +143,24 @@ glm::mat4 Node::WorldMatrix() const {
 bool Node::UnderFixedRoot() const { return !m_parent || (m_scene && m_parent == m_scene->m_root.get()); }
 
 glm::quat Node::Rotation() const {
-    return UnderFixedRoot() ? m_localRotation : glm::normalize(m_parent->Rotation() * m_localRotation);
+    if (UnderFixedRoot()) return m_localRotation;
+    if (m_rotationStamp == 0 || TransformChangedSince(m_rotationStamp)) {
+        m_worldRotation = glm::normalize(m_parent->Rotation() * m_localRotation);
+        m_rotationStamp = _transformStamps;
+    }
+    return m_worldRotation;
 }
 
 glm::vec3 Node::LossyScale() const { return UnderFixedRoot() ? m_localScale : m_parent->LossyScale() * m_localScale; }
 
-glm::vec3 Node::Position() const { return UnderFixedRoot() ? m_localPosition : m_parent->TransformPoint(m_localPosition); }
+glm::vec3 Node::Position() const {
+    if (UnderFixedRoot()) return m_localPosition;
+    if (m_positionStamp == 0 || TransformChangedSince(m_positionStamp)) {
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
+        m_positionStamp = _transformStamps;
+    }
+    return m_worldPosition;
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     const glm::vec3 p = m_localPosition + m_localRotation * (m_localScale * local);

@@ -168,4 +168,11 @@ private:
     glm::vec3 m_localScale{1.0f};
     uint64_t m_transformStamp = 0;
     inline static uint64_t _transformStamps = 0;
+    // World position and rotation as last worked out, and the stamp they were
+    // worked out at (0: not yet): asked again and again in a frame, a node
+    // deep in a hierarchy (a bone, a hand's trail) is worked out once.
+    mutable glm::vec3 m_worldPosition{0.0f};
+    mutable glm::quat m_worldRotation{1, 0, 0, 0};
+    mutable uint64_t m_positionStamp = 0;
+    mutable uint64_t m_rotationStamp = 0;
 };

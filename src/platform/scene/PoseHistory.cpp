@@ -56,8 +56,13 @@ void PoseHistory::BeginStep() {
 void PoseHistory::EndStep() {
     ++m_steps;
     const size_t slot = static_cast<size_t>(m_steps % Kept);
+    const size_t before = static_cast<size_t>((m_steps - 1) % Kept);
     for (Entry& e : m_entries) {
-        e.poses[slot] = {e.node->Position(), e.node->Rotation()};
+        // One that stood still keeps the pose it had (most of a stage's bodies rest).
+        if (e.count > 0 && !e.node->TransformChangedSince(e.stamp))
+            e.poses[slot] = e.poses[before];
+        else
+            e.poses[slot] = {e.node->Position(), e.node->Rotation()};
         if (e.count < Kept) ++e.count;
     }
     const uint64_t now = Node::LatestTransformStamp();

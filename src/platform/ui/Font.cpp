@@ -87,6 +87,7 @@ bool Font::Load(const std::string& file, int pixelSize) {
         x += w + pad;
         rowH = std::max(rowH, h);
     };
+    // The page's font is cut to these very characters (cmake/WebPage.cmake).
     for (uint32_t cp = 32; cp < 127; ++cp) add(cp);
     for (uint32_t cp = 160; cp < 256; ++cp) add(cp);
     for (uint32_t cp : {0x2013U, 0x2014U, 0x2026U, 0x20acU, 0x2605U, 0x2606U}) add(cp);

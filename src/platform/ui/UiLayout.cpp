@@ -17,8 +17,10 @@ void UiLayout::Apply(const glm::vec2& screen) {
     for (Canvas* c : EnabledList<Canvas>::All()) PlaceCanvas(*c, camera, screen);
     // Only rects with something new are laid out (UiRect); a rect under no
     // canvas is left alone.
+    UiRect::BeginPass();
     for (UiRect* r : EnabledList<UiRect>::All())
         if (r->NeedsLayout(screen) && r->FindCanvas()) r->SyncLayout(screen);
+    UiRect::EndPass();
 }
 
 void UiLayout::PlaceCanvas(Canvas& canvas, const Camera* camera, const glm::vec2& screen) {

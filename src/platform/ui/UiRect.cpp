@@ -58,9 +58,12 @@ UiRect::Inputs UiRect::Current(const glm::vec2& screen) const {
 }
 
 bool UiRect::Changed(const glm::vec2& screen) const {
+    if (_inPass && m_unchangedInPass == _pass) return false;
     if (!m_laidOut || GetNode()->TransformStamp() != m_lastStamp || !(Current(screen) == m_last)) return true;
     const UiRect* parent = m_lastParent;
-    return parent && (parent->Changed(screen) || parent->m_version != m_lastParentVersion);
+    if (parent && (parent->Changed(screen) || parent->m_version != m_lastParentVersion)) return true;
+    if (_inPass) m_unchangedInPass = _pass;
+    return false;
 }
 
 void UiRect::SyncLayout(const glm::vec2& screen) {

@@ -69,6 +69,15 @@ public:
     void OnDisable() override;
     static void RegisterType();
 
+    // A layout pass over every rect: while it runs only layout moves rects,
+    // so a rect found unchanged (and with it every rect above it) stays
+    // unchanged until the pass ends, and is asked once, not once a child.
+    static void BeginPass() {
+        ++_pass;
+        _inPass = true;
+    }
+    static void EndPass() { _inPass = false; }
+
 private:
     // What a layout read, to tell whether the next one has anything to do.
     struct Inputs {
@@ -91,4 +100,7 @@ private:
     uint64_t m_version = 0;         // grows when its own rect (size, pivot) changes
     Box m_lastRect{};
     inline static uint64_t _versions = 0;
+    mutable uint64_t m_unchangedInPass = 0;
+    inline static uint64_t _pass = 0;
+    inline static bool _inPass = false;
 };
