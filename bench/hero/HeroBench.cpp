@@ -6,6 +6,7 @@
 // the stage has loaded; a headless 30-second run under 1 s of wall time.
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "StageRun.h"
 #include "data/Stats.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "game/LevelManager.h"
 #include "hero/Hero.h"
 #include "platform/app/Engine.h"
@@ -147,32 +149,108 @@ void HeadlessThirtySeconds(benchmark::State& state) {
 // Switching to another stage as the game does between stages (the last one's
 // objects go, the next one's are built from its file) and the frame after it,
 // in which the new colliders join the physics world: for every stage of the
-// row in turn, against a frame's budget at 60 frames a second (16.7 ms).
+// row, against a frame's budget at 60 frames a second (16.7 ms). Each is
+// reached as play reaches it: from the stage before it, and the first one
+// back from the second (after a crash there); so the row is 1, 0, 1, 2, ...
+// Before each switch the stage is finished (or, for the way back, crashed)
+// and flown on for a fifth of a second of frames at 60 a second, far less
+// than a ring counter or a game-over window stays, so that what the game
+// prepares from then on has the time it has in the game at the least; `ready_at_switch` counts the switches that found the next
+// stage prepared. Switches that a context switch hit are counted apart.
 void StageSwitch(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     StageRun run(false);
     Game& game = *Game::Instance();
     LevelManager& levels = *LevelManager::Instance();
     const int stages = static_cast<int>(levels.m_levels.size());
-    std::vector<double> ms;
-    int next = 1;
+    std::vector<double> ms, all;
+    int ready = 0;
+    long preempted = 0;
+    SampleTimer timer;
     for (auto _ : state) {
-        Stats::Instance().level(next / 3 + 1);
-        Stats::Instance().levelIndex(next / 3 * 3);
-        levels.m_SubLevelIndex = next % 3;
-        const auto t0 = std::chrono::steady_clock::now();
-        game.Restart();
-        run.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        next = (next + 1) % stages;
+        for (int step = 0; step <= stages; ++step) {
+            const int index = step < 2 ? 1 - step : step - 1;
+            // What lets the player go there: the finish, or a crash for the way back.
+            if (step == 1) game.onGameOver();
+            else game.onFinish();
+            for (int frame = 0; frame < 12; ++frame) {
+                const auto due = Clock::now() + std::chrono::microseconds(16667);
+                run.Step();
+                std::this_thread::sleep_until(due);
+            }
+            ready += levels.m_levels[index]->PreparedReady();
+            Stats::Instance().level(index / 3 + 1);
+            Stats::Instance().levelIndex(index / 3 * 3);
+            levels.m_SubLevelIndex = index % 3;
+            timer.Start();
+            game.Restart();
+            run.Step();
+            double us = 0.0;
+            const bool whole = timer.Stop(us);
+            all.push_back(us / 1000.0);
+            if (whole) ms.push_back(us / 1000.0);
+            else ++preempted;
+        }
     }
     state.counters["switch_ms_p50"] = Percentile(ms, 0.5);
     state.counters["switch_ms_max"] = Percentile(ms, 1.0);
     state.counters["stages"] = stages;
+    state.counters["switches"] = static_cast<double>(ms.size() + static_cast<size_t>(preempted));
+    state.counters["switches_preempted"] = static_cast<double>(preempted);
+    state.counters["switch_ms_max_all"] = Percentile(all, 1.0);  // the preempted ones too
+    state.counters["ready_at_switch"] = ready;
+}
+
+// Frames of the flight while the next stage is prepared beside them, against
+// frames with nothing prepared, in blocks of 50 frames taking turns in one
+// run: in a block with preparation a new one starts as soon as the last is
+// ready, so the worker never rests. Frames that restart the run, and
+// samples that a context switch hit, are left out.
+void FlightWhilePreparing(benchmark::State& state) {
+    StageRun run(false);
+    Settle(run);
+    LevelManager& levels = *LevelManager::Instance();
+    Level& next = *levels.m_levels[levels.NextIndex(levels.m_levelIndex)];
+    SampleTimer timer;
+    Samples with, without;
+    long frame = 0, preparations = 0;
+    for (auto _ : state) {
+        const bool preparing = (frame++ / 50) % 2 == 0;
+        if (preparing && !next.PreparedReady() && !next.Preparing()) {
+            next.Prepare();
+            ++preparations;
+        } else if (preparing && next.PreparedReady()) {
+            next.DropPrepared();
+            next.Prepare();
+            ++preparations;
+        } else if (!preparing && next.Preparing()) {
+            next.DropPrepared();  // waits for the work under way, outside the timed frames
+        }
+        timer.Start();
+        run.Step();
+        double us = 0.0;
+        const bool whole = timer.Stop(us);
+        if (run.LastStepRestarted()) continue;
+        Samples& side = preparing ? with : without;
+        if (whole) side.kept.push_back(us);
+        else ++side.preempted;
+    }
+    next.DropPrepared();
+    next.Prepare();  // as the game holds it
+    state.counters["preparing_us_p50"] = Percentile(with.kept, 0.5);
+    state.counters["preparing_us_p99"] = Percentile(with.kept, 0.99);
+    state.counters["idle_us_p50"] = Percentile(without.kept, 0.5);
+    state.counters["idle_us_p99"] = Percentile(without.kept, 0.99);
+    state.counters["preparing_over_idle_p99"] = Percentile(with.kept, 0.99) / Percentile(without.kept, 0.99);
+    state.counters["preparing_preempted"] = static_cast<double>(with.preempted);
+    state.counters["idle_preempted"] = static_cast<double>(without.preempted);
+    state.counters["preparations"] = static_cast<double>(preparations);
 }
 
 }  // namespace
 
-BENCHMARK(StageSwitch)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlightWhilePreparing)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageHeroFlying)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageHeroAndDebris)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StageOverBare)->Arg(0)->Arg(1)->ArgName("debris")->Iterations(6000)->Unit(benchmark::kMicrosecond);

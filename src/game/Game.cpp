@@ -126,6 +126,7 @@ void Game::onGameOver() {
     SoundsMan::Play("4pok", 0.0f);
     if (m_cameraController) m_cameraController->ShowCrash();
     m_state = RunState::Crashed;
+    if (m_levelManager) m_levelManager->PrepareBack();
     if (m_crashViewTime <= 0.0f) {
         ShowGameOverCard();
         return;
@@ -152,6 +153,7 @@ void Game::onComplete() {
 void Game::onFinish() {
     if (!Quiet()) EventTracker::SendEvent("level_finish", "level", Stats::Instance().level(), "result", "win");
     m_isFinished = true;
+    if (m_levelManager) m_levelManager->PrepareNext();
     SoundsMan::Play("game_completed", 0.0f);
     if (m_cameraController) m_cameraController->SetMove(false);
     m_state = m_state == RunState::Landing ? RunState::Won : RunState::StageFinished;

@@ -7,12 +7,17 @@
 #include "game/Game.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshMerge.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/scene/KeptState.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/PrefabPrep.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeBuilder.h"
+
+Level::Level() = default;
+Level::~Level() = default;
 
 void Level::EnableLevel(bool isEnable) {
     // Built while the stage is still inactive, so its objects wake in the
@@ -25,8 +30,16 @@ void Level::BuildContent() {
     if (HasContent()) return;
     Engine& engine = Engine::Get();
     // Not kept as a template: only the stage in play holds anything.
-    SceneLoader loader(engine.Templates());
-    std::unique_ptr<Node> built = loader.BuildPrefab(engine.AssetPath(m_content));
+    std::unique_ptr<Node> built;
+    if (m_prep) {
+        std::unique_ptr<PrefabPrep> prep = std::move(m_prep);
+        built = prep->Build(engine.Templates());
+        m_trees = prep->TakeTrees();
+    } else {
+        built = SceneLoader(engine.Templates()).BuildPrefab(engine.AssetPath(m_content));
+    }
+    // While the last stage's colliders still hold the trees of the pieces both share.
+    MeshCollider::TreesUnder(*built, m_trees);
     if (const Level* inner = built->GetComponent<Level>()) {
         m_gradient = inner->m_gradient;
         m_finishPoint = inner->m_finishPoint;
@@ -78,10 +91,20 @@ void Level::RestoreStates() {
     m_kept.clear();
 }
 
+void Level::Prepare() {
+    if (HasContent() || m_prep) return;
+    m_prep = std::make_unique<PrefabPrep>(Engine::Get().AssetPath(m_content));
+}
+
+void Level::DropPrepared() { m_prep.reset(); }
+
+bool Level::PreparedReady() const { return m_prep && m_prep->Ready(); }
+
 void Level::ReleaseContent() {
     if (!m_built || GetNode()->ActiveInHierarchy()) return;
     KeepStates();
     m_built = false;
+    m_trees.clear();  // the colliders, going at the end of the frame, hold their own
     m_finishPoint = Ref<Node>();
     m_crystals = Ref<Node>();
     m_haveBounds = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/math/Color.h"
+#include "platform/physics/MeshShapeCache.h"
 #include "platform/scene/Component.h"
 
 class Node;
+class PrefabPrep;
 
 // One stage object: its finish object, its sky colours and music, its
 // crystals, and the box around its ground and landing platforms, outside
@@ -49,6 +52,16 @@ public:
     // Lets go of the objects built from `m_content` (at the end of the frame);
     // nothing without it, or while the stage is active.
     void ReleaseContent();
+    // Starts preparing the objects' build ahead; nothing while they are
+    // there or being prepared, or without `m_content`.
+    void Prepare();
+    // Lets go of what was prepared and not built.
+    void DropPrepared();
+    bool Preparing() const { return m_prep != nullptr; }
+    bool PreparedReady() const;
+
+    Level();
+    ~Level() override;
 
     void OnEnable() override;
     static void RegisterType();
@@ -57,6 +70,8 @@ private:
     void KeepStates();
     void RestoreStates();
     bool m_built = false;
+    std::unique_ptr<PrefabPrep> m_prep;
+    std::vector<std::shared_ptr<MeshShapeCache::Triangles>> m_trees;  // what the built objects stand on, kept while they live
     std::map<std::string, nlohmann::json> m_kept;  // by node path under the stage and component index
     bool m_haveBounds = false;  // measured since the stage was last enabled
     glm::vec3 m_boundsMin{0.0f};

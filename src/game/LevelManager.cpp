@@ -132,6 +132,34 @@ void LevelManager::ActivateLevel(int levelIndex) {
     if (Level* level = CurrentLevel()) level->ShowCrystals(LastStage());
 }
 
+int LevelManager::NextIndex(int levelIndex) const {
+    const int count = static_cast<int>(m_levels.size());
+    if (levelIndex < 0 || levelIndex >= count) return -1;
+    const int next = levelIndex + 1 < count ? levelIndex + 1 : 2;
+    return next < count && next != levelIndex ? next : -1;
+}
+
+void LevelManager::PrepareNext() { Hold(NextIndex(m_levelIndex)); }
+
+void LevelManager::PrepareBack() {
+    const int count = static_cast<int>(m_levels.size());
+    int first = Stats::Instance().levelIndex();
+    if (first >= count) first = 2;  // as ActivateLevel goes on
+    if (first >= 0 && first != m_levelIndex) Hold(first);
+}
+
+void LevelManager::Hold(int index) {
+    // One at a time: each holds a stage's ground and meshes.
+    const int count = static_cast<int>(m_levels.size());
+    if (index == m_prepared) {
+        if (index >= 0 && index < count && m_levels[index]) m_levels[index]->Prepare();  // if let go since
+        return;
+    }
+    if (m_prepared >= 0 && m_prepared < count && m_levels[m_prepared]) m_levels[m_prepared]->DropPrepared();
+    m_prepared = index;
+    if (index >= 0 && index < count && m_levels[index]) m_levels[index]->Prepare();
+}
+
 void LevelManager::RegisterType() {
     TypeRegistry::Instance()
         .Register<LevelManager>("LevelManager")

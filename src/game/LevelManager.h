@@ -55,11 +55,25 @@ public:
     void SetFinishRing(bool subLevelLast);
     void DisableAllLevels();
     void ActivateLevel(int levelIndex);
+    // The stage object that comes after this one in play, as NextSubLevel
+    // and ActivateLevel reach it; -1 when there is none.
+    int NextIndex(int levelIndex) const;
+    // One stage object is held prepared (its meshes and ground made beside
+    // the frames) from the moment play may leave for it: the next one once
+    // the stage is finished, while its window shows; after a crash from a
+    // level's second stage on, the level's first, where the player may go
+    // back. Held no earlier, it adds nothing to what play holds before the
+    // switch, when the two stages stand side by side anyway.
+    void PrepareNext();
+    void PrepareBack();
+    int PreparedIndex() const { return m_prepared; }
 
     void OnStart() override;
     static void RegisterType();
 
 private:
     int m_startStage = -1;  // the stage the first run starts at, when chosen
+    void Hold(int index);
+    int m_prepared = -1;
     static inline LevelManager* _instance = nullptr;
 };

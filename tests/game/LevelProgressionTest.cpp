@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "game/RingCounter.h"
 #include "game/StageFinish.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/EventRecorder.h"
@@ -241,7 +244,7 @@ std::string Vec(const glm::vec3& v) { return Num(v.x) + "," + Num(v.y) + "," + N
 // components; every collider with its box and whether it is in the world;
 // the rings that count; and the scene's top level, where debris lands.
 struct Snapshot {
-    std::vector<std::string> nodes, colliders, top;
+    std::vector<std::string> nodes, colliders, meshes, top;
     size_t rings = 0;
 };
 
@@ -253,6 +256,13 @@ void Walk(const Node& n, const std::string& path, Snapshot& s) {
     for (size_t i = 0; i < n.ComponentCount(); ++i) {
         const Component* c = n.ComponentAt(i);
         line += " " + TypeRegistry::Instance().Of(*c).name + (c->IsEnabled() ? "+" : "-");
+        if (const auto* filter = dynamic_cast<const MeshFilter*>(c); filter && filter->Mesh()) {
+            const MeshData& m = *filter->Mesh();
+            double sum = 0.0;
+            for (const glm::vec3& p : m.positions) sum += p.x + 2.0 * p.y + 3.0 * p.z;
+            s.meshes.push_back(path + " " + std::to_string(m.positions.size()) + " points, " +
+                               std::to_string(m.indices.size()) + " indices, sum " + std::to_string(sum));
+        }
         if (const auto* col = dynamic_cast<const Collider*>(c)) {
             glm::vec3 lo{0.0f}, hi{0.0f};
             const bool placed = col->IsInWorld() && col->WorldBounds(lo, hi);
@@ -317,6 +327,23 @@ protected:
         return Take();
     }
     Level& StageObject(const StageCase& c) const { return *lm->m_levels[static_cast<size_t>((c.level - 1) * 3 + c.stage)]; }
+    // Plays the stage from which play reaches this one (the stage before it,
+    // or for a first stage the level's second, after a crash there) until
+    // this one is prepared, then goes on to it.
+    Snapshot ReachPrepared(const StageCase& c) {
+        GoTo(c.level, c.stage > 0 ? c.stage - 1 : 1);
+        if (c.stage == 0) game->onGameOver();
+        else game->onFinish();
+        Level& next = StageObject(c);
+        EXPECT_TRUE(next.Preparing()) << "held ready from the finish or the crash before it";
+        // No frames meanwhile: both ways reach the stage at the same game time (its slabs move with it).
+        for (int i = 0; i < 3000 && !next.PreparedReady(); ++i)  // at most 30 s on a loaded machine
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(next.PreparedReady());
+        GoTo(c.level, c.stage);
+        EXPECT_FALSE(next.Preparing()) << "built from what was prepared";
+        return Take();
+    }
 
 };
 
@@ -330,8 +357,25 @@ TEST_P(StageContent, AStageLetGoAndBuiltAgainIsTheStageThatWasKeptAfterARestart)
     ASSERT_FALSE(kept.nodes.empty());
     EXPECT_EQ(FirstDifference(kept.nodes, rebuilt.nodes), "") << "nodes";
     EXPECT_EQ(FirstDifference(kept.colliders, rebuilt.colliders), "") << "colliders";
+    EXPECT_EQ(FirstDifference(kept.meshes, rebuilt.meshes), "") << "meshes";
     EXPECT_EQ(kept.rings, rebuilt.rings) << "rings registered";
     EXPECT_EQ(kept.top, rebuilt.top) << "the scene's top level (a smashed crate's pieces land there)";
+}
+
+TEST_P(StageContent, AStagePreparedAheadIsTheStageBuiltFromItsFile) {
+    const StageCase c = GetParam();
+    const Snapshot prepared = ReachPrepared(c);
+    t.Restart();
+    Load();
+    GoTo(c.level + 2, 1);  // neither it nor its level is held ready from there
+    EXPECT_FALSE(StageObject(c).Preparing());
+    GoTo(c.level, c.stage);
+    const Snapshot built = Take();
+    ASSERT_FALSE(built.meshes.empty());
+    EXPECT_EQ(FirstDifference(built.nodes, prepared.nodes), "") << "nodes";
+    EXPECT_EQ(FirstDifference(built.meshes, prepared.meshes), "") << "meshes";
+    EXPECT_EQ(FirstDifference(built.colliders, prepared.colliders), "") << "colliders";
+    EXPECT_EQ(built.rings, prepared.rings) << "rings registered";
 }
 
 // Rings and crystals only; a last stage with crates, an arch, a moving slab

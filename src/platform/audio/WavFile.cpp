@@ -87,7 +87,11 @@ bool WavFile::Parse(const std::vector<uint8_t>& b, std::string& error) {
                 error = "IMA ADPCM is read in mono blocks with their length in a \"fact\" chunk";
                 return false;
             }
-            return sampleRate > 0;
+            if (sampleRate <= 0) {
+                error = "the format gives " + std::to_string(sampleRate) + " samples a second";
+                return false;
+            }
+            return true;
         } else if (isData) {
             const bool floats = format == 3 && bits == 32;
             if (!haveFormat || (!floats && bits != 16 && bits != 8)) {

@@ -36,11 +36,32 @@ void MeshCollider::ApplyScale(btCollisionShape& shape, const glm::vec3& scale) {
     shape.setLocalScaling(ToBullet(glm::max(scale, glm::vec3(1e-4f))));
 }
 
-std::string MeshCollider::Unusable(const MeshCollider& c) {
-    // Only a static collider uses the triangles themselves; a body takes their hull.
-    if (c.m_convex) return {};
+namespace {
+
+// Only a static collider uses the triangles themselves; a body takes their hull.
+bool UsesTriangles(const MeshCollider& c) {
+    if (c.Convex()) return false;
     for (const Node* n = c.GetNode(); n; n = n->Parent())
-        if (n->GetComponent<RigidBody>()) return {};
+        if (n->GetComponent<RigidBody>()) return false;
+    return true;
+}
+
+}  // namespace
+
+void MeshCollider::TreesUnder(const Node& root, std::vector<std::shared_ptr<MeshShapeCache::Triangles>>& out) {
+    std::vector<MeshCollider*> colliders;
+    root.GetComponentsInChildren<MeshCollider>(colliders, true);
+    for (const MeshCollider* c : colliders) {
+        const MeshFilter* filter = c->GetNode()->GetComponent<MeshFilter>();
+        if (!filter || !UsesTriangles(*c)) continue;
+        const MeshData* mesh = filter->Mesh();
+        if (std::any_of(out.begin(), out.end(), [&](const auto& tree) { return tree->mesh.get() == mesh; })) continue;
+        if (auto tree = MeshShapeCache::TrianglesOf(filter->Handle())) out.push_back(std::move(tree));
+    }
+}
+
+std::string MeshCollider::Unusable(const MeshCollider& c) {
+    if (!UsesTriangles(c)) return {};
     const MeshFilter* filter = c.GetNode()->GetComponent<MeshFilter>();
     const MeshData* mesh = filter ? filter->Mesh() : nullptr;
     if (!mesh) return {};

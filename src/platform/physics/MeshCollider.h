@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshShapeCache.h"
@@ -20,6 +21,11 @@ public:
     // Why a static collider's triangles could hold nothing (one of them has no
     // area), or "": a scene with such a ground does not load.
     static std::string Unusable(const MeshCollider& c);
+    // The triangle trees that the static mesh colliders under `root` will
+    // stand on, hidden ones too (made now where no live collider holds one),
+    // once each: kept by the caller, a tree outlives the colliders of one
+    // stage for the next one that shares its mesh.
+    static void TreesUnder(const Node& root, std::vector<std::shared_ptr<MeshShapeCache::Triangles>>& out);
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape() override;

@@ -36,22 +36,41 @@ std::shared_ptr<const MeshShapeCache::Hull> MeshShapeCache::HullOf(const MeshHan
     return hull;
 }
 
+namespace {
+
+std::unordered_map<const MeshData*, std::weak_ptr<MeshShapeCache::Triangles>>& TriangleMeshes() {
+    static std::unordered_map<const MeshData*, std::weak_ptr<MeshShapeCache::Triangles>> meshes;
+    return meshes;
+}
+
+}  // namespace
+
 std::shared_ptr<MeshShapeCache::Triangles> MeshShapeCache::TrianglesOf(const MeshHandle& mesh) {
-    static std::unordered_map<const MeshData*, std::weak_ptr<Triangles>> meshes;
+    if (!mesh) return nullptr;
+    if (auto found = Find(TriangleMeshes(), mesh.get())) return found;
+    auto entry = MakeTriangles(mesh);
+    if (entry) Share(entry);
+    return entry;
+}
+
+void MeshShapeCache::Share(const std::shared_ptr<Triangles>& entry) { TriangleMeshes()[entry->mesh.get()] = entry; }
+
+std::shared_ptr<MeshShapeCache::Triangles> MeshShapeCache::MakeTriangles(const MeshHandle& mesh) {
     if (!mesh || mesh->indices.size() < 3 || mesh->positions.empty()) return nullptr;
-    if (auto found = Find(meshes, mesh.get())) return found;
     for (uint32_t index : mesh->indices)
         if (index >= mesh->positions.size()) return nullptr;
+    static_assert(sizeof(btScalar) == sizeof(float) && sizeof(glm::vec3) == 3 * sizeof(float) &&
+                  sizeof(uint32_t) == sizeof(int));
     auto entry = std::make_shared<Triangles>();
     entry->mesh = mesh;
     const size_t triangles = mesh->indices.size() / 3;
-    entry->indices.assign(mesh->indices.begin(), mesh->indices.begin() + static_cast<long>(triangles * 3));
-    entry->vertices.reserve(mesh->positions.size() * 3);
-    for (const glm::vec3& p : mesh->positions) entry->vertices.insert(entry->vertices.end(), {p.x, p.y, p.z});
-    entry->arrays = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(triangles), entry->indices.data(), 3 * static_cast<int>(sizeof(int)),
-        static_cast<int>(mesh->positions.size()), entry->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+    // Bullet only reads them, and every index is below the point count.
+    auto* indices = reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data()));
+    auto* points = const_cast<btScalar*>(&mesh->positions[0].x);
+    entry->arrays = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(triangles), indices,
+                                                                 3 * static_cast<int>(sizeof(int)),
+                                                                 static_cast<int>(mesh->positions.size()), points,
+                                                                 static_cast<int>(sizeof(glm::vec3)));
     entry->shape = std::make_unique<btBvhTriangleMeshShape>(entry->arrays.get(), true);
-    meshes[mesh.get()] = entry;
     return entry;
 }

@@ -22,9 +22,7 @@ public:
     struct Triangles {
         Triangles();
         ~Triangles();
-        MeshHandle mesh;
-        std::vector<int> indices;
-        std::vector<btScalar> vertices;
+        MeshHandle mesh;  // the tree reads its points and indices where they are
         std::unique_ptr<btTriangleIndexVertexArray> arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
     };
@@ -32,4 +30,9 @@ public:
     // nullptr for a mesh with too few points or no triangles.
     static std::shared_ptr<const Hull> HullOf(const MeshHandle& mesh);
     static std::shared_ptr<Triangles> TrianglesOf(const MeshHandle& mesh);
+    // The triangle tree of a mesh made anew, kept by nobody: touches nothing
+    // shared, so any thread may make it. Share then lets TrianglesOf hand it
+    // out (on the main thread).
+    static std::shared_ptr<Triangles> MakeTriangles(const MeshHandle& mesh);
+    static void Share(const std::shared_ptr<Triangles>& entry);
 };

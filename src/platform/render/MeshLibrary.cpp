@@ -250,3 +250,28 @@ MeshHandle MeshLibrary::Load(const std::string& file) {
 }
 
 void MeshLibrary::ClearCache() { Cache().clear(); }
+
+bool MeshLibrary::PlacesFiles(const json& description) {
+    if (!description.is_object() || !description.contains("parts") || !description["parts"].is_array()) return false;
+    for (const json& part : description["parts"])
+        if (part.is_object() && part.contains("mesh")) return true;
+    return false;
+}
+
+namespace {
+MeshLibrary::Prepared* prepared = nullptr;
+}
+
+MeshLibrary::UsePrepared::UsePrepared(Prepared& table) { prepared = &table; }
+
+MeshLibrary::UsePrepared::~UsePrepared() { prepared = nullptr; }
+
+MeshHandle MeshLibrary::FromField(const json& description) {
+    if (prepared && !prepared->empty())
+        if (auto it = prepared->find(description.dump()); it != prepared->end()) {
+            MeshHandle mesh = std::move(it->second);
+            prepared->erase(it);
+            return mesh;
+        }
+    return Build(description, "inline");
+}

@@ -76,5 +76,5 @@ void FieldCodec<MeshHandle>::Read(MeshHandle& v, const nlohmann::json& j, FieldR
         return;
     }
     detail::Expect(j.is_object(), "a mesh file name or {\"parts\": [...]}", j);
-    v = MeshLibrary::Build(j, "inline");
+    v = MeshLibrary::FromField(j);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneLoader.h"
@@ -12,6 +13,7 @@ TemplateStore::~TemplateStore() = default;
 
 void TemplateStore::Clear() {
     m_templates.clear();
+    m_trees.clear();
     m_holder = std::make_unique<Node>("<templates>");
     m_holder->SetActive(false);
 }
@@ -30,5 +32,6 @@ Node& TemplateStore::Get(const std::string& file) {
     SceneLoader loader(*this);
     Node* root = m_holder->AddChild(loader.BuildPrefab(full));
     m_templates[file] = root;
+    MeshCollider::TreesUnder(*root, m_trees);
     return *root;
 }

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/MeshShapeCache.h"
+
 class Node;
 
-// Template nodes loaded from prefab files; never part of the scene, never awake.
+// Template nodes loaded from prefab files; never part of the scene, never
+// awake. A template keeps the triangle trees of its static mesh colliders, as
+// it keeps its meshes: its copies in one stage and the next share them.
 class TemplateStore {
 public:
     TemplateStore();
@@ -22,6 +26,7 @@ public:
 private:
     std::unique_ptr<Node> m_holder;  // inactive parent of every template
     std::map<std::string, Node*> m_templates;
+    std::vector<std::shared_ptr<MeshShapeCache::Triangles>> m_trees;
     std::vector<std::string> m_loading;  // to catch a prefab that contains itself
     std::string m_assetsDir = "assets";
 };
