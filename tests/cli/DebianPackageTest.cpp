@@ -42,11 +42,11 @@ TEST(DebianPackage, InstallsIntoAFreshRootAndRunsFromAnotherFolder) {
         if (e.path().extension() == ".deb") deb = e.path().string();
     ASSERT_FALSE(deb.empty()) << ReadTextFile(log);
 
-    // Its dependencies are declared: the libraries it links, the font it reads.
+    // Its dependencies are declared: the libraries it links, the font it reads, the HTTP library it opens.
     ASSERT_EQ(Shell("dpkg-deb -f '" + deb + "' Depends >'" + dir + "/depends.txt'"), 0);
     const std::string depends = ReadTextFile(dir + "/depends.txt");
     for (const char* package :
-         {"libsdl2-2.0-0", "libbullet3.24", "libopenal1", "libepoxy0", "libfreetype6", "fonts-dejavu-core"})
+         {"libsdl2-2.0-0", "libbullet3.24", "libopenal1", "libepoxy0", "libfreetype6", "fonts-dejavu-core", "libcurl4"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " is not among: " << depends;
 
     const std::string root = dir + "/root";
